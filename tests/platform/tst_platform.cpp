@@ -1,0 +1,138 @@
+#include "DialogosQt.h"
+#include "DialogosTeste.h"
+#include "Localidade.h"
+#include "PastasEspeciais.h"
+#include "TesteBase.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+class TstPlatform : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void formatoLocal_definidoETemporario();
+    void pastasEspeciais_soboHomeDoTeste();
+    void converteFiltro_data();
+    void converteFiltro();
+    void dialogosTeste_registraERespondeDaFila();
+    void dialogosQt_messageBoxDevolveOBotao_data();
+    void dialogosQt_messageBoxDevolveOBotao();
+};
+
+void TstPlatform::formatoLocal_definidoETemporario()
+{
+    const TFormatoLocal sistema = FormatoDoSistema();
+    QVERIFY(!sistema.DecimalSeparator.isNull());
+    QVERIFY(!sistema.LongTimeFormat.contains(u't'));
+
+    {
+        TFormatoLocalTemporario pt(FormatoPtBR());
+        QCOMPARE(FormatoLocal().DecimalSeparator, QChar(u','));
+        QCOMPARE(FormatoLocal().ThousandSeparator, QChar(u'.'));
+        {
+            TFormatoLocalTemporario en(FormatoEnUS());
+            QCOMPARE(FormatoLocal().DecimalSeparator, QChar(u'.'));
+        }
+        QCOMPARE(FormatoLocal().DecimalSeparator, QChar(u','));
+        QCOMPARE(FormatoLocal().ShortDateFormat, QStringLiteral("dd/MM/yyyy"));
+    }
+    RestauraFormatoDoSistema();
+    QCOMPARE(FormatoLocal().DecimalSeparator, sistema.DecimalSeparator);
+}
+
+void TstPlatform::pastasEspeciais_soboHomeDoTeste()
+{
+    const QString casa = QDir::fromNativeSeparators(qEnvironmentVariable("HOME"));
+    const QString dados = QDir::fromNativeSeparators(GetSpecialFolderPath());
+    QCOMPARE(dados, casa + QStringLiteral("/.local/share"));
+    QVERIFY(!dados.endsWith(u'/'));
+    QCOMPARE(QDir::fromNativeSeparators(PastaDeConfiguracao()), dados + QStringLiteral("/Merovant/VX520/"));
+    QCOMPARE(QDir::fromNativeSeparators(PastaDocumentos()), casa + QStringLiteral("/Documents"));
+    QCOMPARE(QString::fromUtf8(EPastaDocumentos().what()),
+             QStringLiteral("Não foi possível encontrar a pasta Documentos."));
+}
+
+void TstPlatform::converteFiltro_data()
+{
+    QTest::addColumn<QString>("delphi");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("um par") << QStringLiteral("Arquivo Calibração VX520|*.CalBal")
+                            << QStringLiteral("Arquivo Calibração VX520 (*.CalBal)");
+    QTest::newRow("dois pares e lista") << QStringLiteral("Figuras|*.png;*.jpg|Todos|*.*")
+                                        << QStringLiteral("Figuras (*.png *.jpg);;Todos (*.*)");
+    QTest::newRow("vazio") << QString() << QString();
+}
+
+void TstPlatform::converteFiltro()
+{
+    QFETCH(QString, delphi);
+    QFETCH(QString, qt);
+    QCOMPARE(ConverteFiltro(delphi), qt);
+}
+
+void TstPlatform::dialogosTeste_registraERespondeDaFila()
+{
+    TDialogosTeste dialogos;
+    QCOMPARE(&Dialogos(), static_cast<IDialogos*>(&dialogos));
+
+    dialogos.RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    QCOMPARE(Dialogos().MessageBox(nullptr, QStringLiteral("Confirmação"), QStringLiteral("Definir este valor como inicial?"),
+                                   TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao),
+             TBotaoMensagem::Nao);
+    // Empty queue: the affirmative answer.
+    QCOMPARE(Dialogos().MessageBox(nullptr, QStringLiteral("Informação"), QStringLiteral("x"), TIconeMensagem::Aviso,
+                                   TBotaoMensagem::Ok),
+             TBotaoMensagem::Ok);
+    QCOMPARE(Dialogos().InputBox(nullptr, QStringLiteral("Nome do Campo"), QStringLiteral("Nome do Campo"), QStringLiteral("Cliente")),
+             std::nullopt);
+    dialogos.RespostasArquivo.push_back(QStringLiteral("/tmp/a.CalBal"));
+    TOpcoesArquivo opcoes;
+    opcoes.Filtro = QStringLiteral("Arquivo Calibração VX520|*.CalBal");
+    QCOMPARE(Dialogos().SalvarArquivo(nullptr, opcoes), std::optional<QString>(QStringLiteral("/tmp/a.CalBal")));
+    QVERIFY(Dialogos().AbrirNoShell(QStringLiteral("Ajuda VX520.pdf")));
+
+    QCOMPARE(dialogos.Mensagens(), QStringList({QStringLiteral("Definir este valor como inicial?"), QStringLiteral("x")}));
+    const auto pergunta = dialogos.ChamadasDo(TDialogosTeste::TTipo::Mensagem).front();
+    QCOMPARE(pergunta.Titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(pergunta.Icone, TIconeMensagem::Pergunta);
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Entrada).front().Padrao, QStringLiteral("Cliente"));
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Salvar).front().Opcoes.Filtro, opcoes.Filtro);
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Shell).front().Texto, QStringLiteral("Ajuda VX520.pdf"));
+}
+
+void TstPlatform::dialogosQt_messageBoxDevolveOBotao_data()
+{
+    QTest::addColumn<QString>("textoDoBotao");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("Sim") << QStringLiteral("Sim") << int(TBotaoMensagem::Sim);
+    QTest::newRow("Não") << QStringLiteral("Não") << int(TBotaoMensagem::Nao);
+}
+
+void TstPlatform::dialogosQt_messageBoxDevolveOBotao()
+{
+    QFETCH(QString, textoDoBotao);
+    QFETCH(int, esperado);
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(caixa);
+        titulo = caixa->windowTitle();
+        for (QAbstractButton* botao : caixa->buttons()) {
+            if (botao->text() == textoDoBotao)
+                botao->click();
+        }
+    });
+    TDialogosQt reais;
+    const TBotaoMensagem resposta =
+        reais.MessageBox(nullptr, QStringLiteral("Confirmação"), QStringLiteral("Dados incompletos, sair assim mesmo?"),
+                         TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao);
+    QCOMPARE(int(resposta), esperado);
+    QCOMPARE(titulo, QStringLiteral("Confirmação"));
+}
+
+VX520_TEST_MAIN(TstPlatform)
+#include "tst_platform.moc"
