@@ -1,0 +1,42 @@
+#include "ListaPortas.h"
+
+#include "MapaPortas.h"
+
+TListaPortas::TListaPortas(TPresenca presenca)
+    : FPresenca(presenca ? std::move(presenca) : TPresenca(PortaPresente))
+{
+}
+
+void TListaPortas::Atualiza()
+{
+    FNumeros.clear();
+    for (int numero = 1; numero <= MaximoPortas; ++numero) {
+        if (FPresenca(numero))
+            FNumeros << numero;
+    }
+    SetNumeroSelecionado(FNumero);
+}
+
+QStringList TListaPortas::Textos() const
+{
+    QStringList textos;
+    for (int numero : FNumeros)
+        textos << QStringLiteral("COM %1").arg(numero);
+    return textos;
+}
+
+void TListaPortas::SetNumeroSelecionado(int numero)
+{
+    FIndice = FNumeros.indexOf(numero);
+    if (FIndice < 0 && !FNumeros.isEmpty())
+        FIndice = 0;
+    FNumero = FIndice < 0 ? 0 : FNumeros.at(FIndice);
+}
+
+void TListaPortas::SelecionaIndice(int indice)
+{
+    if (indice < 0 || indice >= FNumeros.size())
+        return;
+    FIndice = indice;
+    FNumero = FNumeros.at(indice);
+}

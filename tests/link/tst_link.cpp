@@ -1,0 +1,3 @@
+#include "tst_link.h"
+
+VX520_TEST_MAIN(TstLink)
