@@ -112,6 +112,10 @@ void TSimuladorPty::VigiaReconexao()
         FTimerReconexao.stop();
     else if (!FTimerReconexao.isActive())
         FTimerReconexao.start();
+    if (conectado != FConectado) {
+        FConectado = conectado;
+        emit ConexaoMudou(conectado);
+    }
 }
 
 void TSimuladorPty::DadosDisponiveis()

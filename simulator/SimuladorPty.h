@@ -74,6 +74,8 @@ signals:
     void ReleRecebido(bool ligado);
     void ComandoRecebido(const QByteArray& comando);
     void LeituraEnviada(const TLeituraRotor& leitura);
+    // The program opened (true) or closed (false) the port.
+    void ConexaoMudou(bool conectado);
 
 private:
     bool Escreve(const QByteArray& dados);
@@ -91,6 +93,7 @@ private:
     QTimer FTimerLeituras;
     QTimer FTimerReconexao;
     bool FSilencioso = false;
+    bool FConectado = false;
     int FLeiturasEnviadas = 0;
     QString FErro;
 };

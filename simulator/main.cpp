@@ -53,6 +53,7 @@ public:
     {
         connect(&fila, &TFilaControle::Executada, this, &TConsole::Resultado);
         connect(&simulador, &TSimuladorPty::ComandoRecebido, this, &TConsole::Comando);
+        connect(&simulador, &TSimuladorPty::ConexaoMudou, this, &TConsole::Conexao);
         FEntrada = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(FEntrada, &QSocketNotifier::activated, this, &TConsole::LeEntrada);
     }
@@ -89,6 +90,15 @@ private:
                                                 .toJson(QJsonDocument::Compact)));
         else if (FSaida == TSaida::Texto)
             Linha(stdout, QStringLiteral("received %1").arg(QString::fromLatin1(comando)));
+    }
+
+    void Conexao(bool conectado)
+    {
+        if (FSaida == TSaida::Json)
+            Linha(stdout, QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "connection"}, {"connected", conectado}})
+                                                .toJson(QJsonDocument::Compact)));
+        else if (FSaida == TSaida::Texto)
+            Linha(stdout, conectado ? QStringLiteral("program opened the port") : QStringLiteral("program closed the port"));
     }
 
     void LeEntrada()
@@ -134,6 +144,7 @@ QString Ajuda(const QCommandLineParser& parser)
                "\"connected\", \"rpm\", \"target_rpm\", \"stable\", \"planes\":[{\"amp\",\"phase\",\n"
                "\"unbalance_gmm\",\"unbalance_angle\"}], \"masses\", \"noise\", \"relay\", \"commands\", ...});\n"
                "{\"type\":\"command\",\"text\":...} for each command received from the program;\n"
+               "{\"type\":\"connection\",\"connected\":true|false} when the program opens or closes the port;\n"
                "{\"type\":\"error\",\"line\":...,\"message\":...} for a bad control line.\n");
 }
 

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -106,6 +107,7 @@ private slots:
     void controle_executaEStatus();
     void pty_idaEVoltaComOPrograma();
     void pty_silenciosoNaoResponde();
+    void pty_qserialportPeloRegistro();
     void pty_registroDaPortaCom();
     void programa_ajuda();
     void programa_roteiroEStatus();
@@ -409,6 +411,7 @@ void TstSimulator::pty_idaEVoltaComOPrograma()
 
     QSignalSpy identificacao(&simulador, &TSimuladorPty::IdentificacaoPedida);
     QSignalSpy rele(&simulador, &TSimuladorPty::ReleRecebido);
+    QSignalSpy conexao(&simulador, &TSimuladorPty::ConexaoMudou);
     {
         TPortaTeste porta(simulador.Caminho());
         QVERIFY(porta.Aberta());
@@ -429,9 +432,11 @@ void TstSimulator::pty_idaEVoltaComOPrograma()
         QCOMPARE(rele[0][0].toBool(), true);
     }
     // The program closed the port: sending is refused, commands wait for the next opening.
-    QTRY_VERIFY(!simulador.ProgramaConectado());
+    QTRY_COMPARE(conexao.size(), 2);
+    QCOMPARE(conexao[0][0].toBool(), true);
+    QCOMPARE(conexao[1][0].toBool(), false);
+    QVERIFY(!simulador.ProgramaConectado());
     QVERIFY(!simulador.EnviaLeitura());
-    QTest::qWait(50);
 
     TPortaTeste outra(simulador.Caminho());
     QVERIFY(outra.Escreve("RELE0\r\nATT\r"));
@@ -461,6 +466,31 @@ void TstSimulator::pty_silenciosoNaoResponde()
     QTRY_COMPARE(simulador.ComandosRecebidos().size(), 1);
     QVERIFY(!simulador.EnviaLeitura());
     QCOMPARE(porta.LeAte("\r", 100), QByteArray());
+}
+
+// The program reaches the simulator the way it reaches a real interface: QSerialPort on the
+// device that portas/COMn names.
+void TstSimulator::pty_qserialportPeloRegistro()
+{
+    TSimuladorPty simulador;
+    QVERIFY(simulador.Abre());
+    QVERIFY(simulador.RegistraPorta(47));
+    simulador.Modelo().FixaRotacao(1800);
+    QSerialPort porta;
+    porta.setPortName(QFileInfo(simulador.CaminhoRegistro()).symLinkTarget());
+    porta.setBaudRate(9600);
+    QVERIFY2(porta.open(QIODevice::ReadWrite), qPrintable(porta.errorString()));
+    QSignalSpy identificacao(&simulador, &TSimuladorPty::IdentificacaoPedida);
+    porta.write("ATT\r");
+    QByteArray recebido;
+    QTRY_VERIFY((recebido += porta.readAll()).endsWith('\r'));
+    QVERIFY(recebido.startsWith("ATT=VX5"));
+    QVERIFY(simulador.EnviaLeitura());
+    recebido.clear();
+    QTRY_VERIFY((recebido += porta.readAll()).endsWith("E1800\r"));
+    QCOMPARE(recebido.count('\r'), 5);
+    porta.close();
+    QTRY_VERIFY(!simulador.ProgramaConectado());
 }
 
 void TstSimulator::pty_registroDaPortaCom()
