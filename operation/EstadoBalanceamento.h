@@ -1,0 +1,36 @@
+#pragma once
+
+#include "DoisPlanos.h"
+#include "Geral.h"
+#include "ISO1940.h"
+#include "UmPlano.h"
+
+#include <cstdint>
+
+// The program-wide balancing state, owned by the main window and handed to whoever needs it.
+struct TEstadoBalanceamento
+{
+    TVetorMedio VetorMedioP1;
+    TVetorMedio VetorMedioP2;
+    TContadoresMedia Contadores;      // ContaMedias, ContaIgnora, MediaConcluida
+    std::uint8_t Medias = 1;          // readings per average
+
+    float Rotacao = 0;                // latest speed, rpm
+    float RotacaoReferencia = 0;      // reference speed, rpm; 0 means none
+    int ContaSemRotacao = 0;          // timer ticks since the last speed record
+    int ContaRearme = 0;              // seconds without speed records, for the automatic search
+
+    bool EstabOk = false;
+    bool GhostFilled = false;
+    bool PrimeiraMedida = true;
+
+    TVetor VetorAjuste1, VetorAjuste2; // calibration adjustment in use
+    TVetor VetorRI1, VetorRi2;         // initial residual
+
+    TValoresBalanceamento Valores;    // Gramas, gmm, ISOG, Fase
+    TCoeficientes Coeficientes;
+    TEfeitoUmPlano EfeitoUmPlano;
+    TISO1940 ISO1940;
+    // ISOG.Final of the plane holds a G value from a milligram mass not yet turned into G.
+    bool ISOGPorConverter[2] = {false, false};
+};
