@@ -84,6 +84,41 @@ bool LePlanoEValores(TLeitor& l, TComandoControle& c, int quantos, const char* u
     return true;
 }
 
+bool LeRuido(TLeitor& l, TComandoControle& c)
+{
+    if (!l.Quantidade(1, 2, "noise on [SEED] | noise off") || !l.LigaDesliga(1, c.Ligado))
+        return false;
+    if (l.Palavras.size() < 3)
+        return true;
+    bool ok = false;
+    const quint64 semente = l.Palavras[2].toULongLong(&ok);
+    if (!ok || !c.Ligado) {
+        l.Erro = QStringLiteral("not a valid seed: %1").arg(l.Palavras[2]);
+        return false;
+    }
+    c.Semente = semente;
+    return true;
+}
+
+bool LeSemArgumentos(TLeitor& l, TComandoControle& c)
+{
+    static const std::pair<const char16_t*, TAcao> comandos[] = {
+        {u"calibrate", TAcao::Calibra}, {u"send", TAcao::Envia}, {u"status", TAcao::Status},
+        {u"quit", TAcao::Sair},         {u"help", TAcao::Ajuda}};
+    const QString palavra = l.Palavras[0].toLower();
+    for (const auto& [nome, acao] : comandos) {
+        if (palavra != QStringView(nome))
+            continue;
+        c.Acao = acao;
+        if (l.Palavras.size() == 1)
+            return true;
+        l.Erro = QStringLiteral("%1 takes no arguments").arg(palavra);
+        return false;
+    }
+    l.Erro = QStringLiteral("unknown command: %1 (help lists them)").arg(l.Palavras[0]);
+    return false;
+}
+
 QJsonObject VetorJson(const char* chaveAmp, const char* chaveFase, std::complex<double> v)
 {
     // Rounded so that 215 does not show as 214.99999999999997; far below any reading's digits.
@@ -126,15 +161,7 @@ std::optional<TComandoControle> InterpretaControle(const QString& linha, QString
         ok = l.Quantidade(1, 1, palavra == u"period" ? "period MS" : "wait MS") && l.Valor(1, c.Valores[0], true);
     } else if (palavra == u"noise") {
         c.Acao = TAcao::Ruido;
-        ok = l.Quantidade(1, 2, "noise on [SEED] | noise off") && l.LigaDesliga(1, c.Ligado);
-        if (ok && l.Palavras.size() == 3) {
-            const quint64 semente = l.Palavras[2].toULongLong(&ok);
-            if (ok && c.Ligado)
-                c.Semente = semente;
-            else
-                erro = QStringLiteral("not a valid seed: %1").arg(l.Palavras[2]);
-            ok = ok && c.Ligado;
-        }
+        ok = LeRuido(l, c);
     } else if (palavra == u"unbalance") {
         c.Acao = TAcao::Desbalanceamento;
         ok = LePlanoEValores(l, c, 2, "unbalance P GMM ANGLE");
@@ -145,18 +172,7 @@ std::optional<TComandoControle> InterpretaControle(const QString& linha, QString
         c.Acao = TAcao::Silencioso;
         ok = l.Quantidade(1, 1, "silent on|off") && l.LigaDesliga(1, c.Ligado);
     } else {
-        static const std::pair<const char16_t*, TAcao> simples[] = {
-            {u"calibrate", TAcao::Calibra}, {u"send", TAcao::Envia}, {u"status", TAcao::Status},
-            {u"quit", TAcao::Sair},         {u"help", TAcao::Ajuda}};
-        for (const auto& [nome, acao] : simples)
-            if (palavra == QStringView(nome)) {
-                c.Acao = acao;
-                ok = l.Quantidade(0, 0, "no arguments");
-                if (!ok)
-                    erro = QStringLiteral("%1 takes no arguments").arg(palavra);
-            }
-        if (c.Acao == TAcao::Nada)
-            erro = QStringLiteral("unknown command: %1 (help lists them)").arg(l.Palavras[0]);
+        ok = LeSemArgumentos(l, c);
     }
     if (!ok)
         return std::nullopt;

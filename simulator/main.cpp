@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -148,13 +149,24 @@ QString Ajuda(const QCommandLineParser& parser)
                "{\"type\":\"error\",\"line\":...,\"message\":...} for a bad control line.\n");
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// What the command line asks for, checked.
+struct TOpcoes
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("vx520-sim"));
+    int Com = 41;
+    double Rotacao = 2400;
+    int PeriodoMs = 1000;
+    bool Ruido = false;
+    quint64 Semente = 1;
+    QString Roteiro;
+    TSaida Saida = TSaida::Json;
+    bool CrLf = false;
+    bool Silencioso = false;
+};
 
+// Reads the options. Nothing when there is nothing to run: after --help (erro empty) or for a bad
+// value (its message in erro).
+std::optional<TOpcoes> LeOpcoes(const QCoreApplication& app, QString& erro)
+{
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated VX520 measuring interface on a pseudo-terminal."));
     const QCommandLineOption ajuda({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit."));
@@ -169,66 +181,85 @@ int main(int argc, char* argv[])
     const QCommandLineOption silencioso(QStringLiteral("silent"), QStringLiteral("Start silent: take commands, never answer or send."));
     parser.addOptions({ajuda, com, rpm, periodo, ruido, semente, roteiro, status, crlf, silencioso});
     parser.process(app);
-
     if (parser.isSet(ajuda)) {
         Linha(stdout, Ajuda(parser));
-        return 0;
+        return std::nullopt;  // with no error: done
     }
-    const auto falha = [](const QString& texto) {
-        Linha(stderr, QStringLiteral("vx520-sim: %1").arg(texto));
-        return 1;
-    };
+
+    TOpcoes o;
     bool ok = false;
-    const int numeroCom = parser.value(com).toInt(&ok);
-    if (!ok || numeroCom < 0 || numeroCom > 50)
-        return falha(QStringLiteral("--com must be 0 to 50"));
-    const double rotacao = parser.value(rpm).toDouble(&ok);
-    if (!ok || !(rotacao >= 0) || rotacao > 1e6)
-        return falha(QStringLiteral("--rpm must be a speed from 0 to 1000000"));
-    const int periodoMs = parser.value(periodo).toInt(&ok);
-    if (!ok || periodoMs < 0)
-        return falha(QStringLiteral("--period must be 0 or more milliseconds"));
-    quint64 valorSemente = 1;
+    o.Com = parser.value(com).toInt(&ok);
+    if (!ok || o.Com < 0 || o.Com > 50)
+        erro = QStringLiteral("--com must be 0 to 50");
+    o.Rotacao = parser.value(rpm).toDouble(&ok);
+    if (!ok || !(o.Rotacao >= 0) || o.Rotacao > 1e6)
+        erro = QStringLiteral("--rpm must be a speed from 0 to 1000000");
+    o.PeriodoMs = parser.value(periodo).toInt(&ok);
+    if (!ok || o.PeriodoMs < 0)
+        erro = QStringLiteral("--period must be 0 or more milliseconds");
+    o.Ruido = parser.isSet(ruido) || parser.isSet(semente);
     if (parser.isSet(semente)) {
-        valorSemente = parser.value(semente).toULongLong(&ok);
+        o.Semente = parser.value(semente).toULongLong(&ok);
         if (!ok)
-            return falha(QStringLiteral("--seed must be a non-negative integer"));
+            erro = QStringLiteral("--seed must be a non-negative integer");
     }
     const QString formato = parser.value(status);
-    const TSaida saida = formato == u"json"   ? TSaida::Json
-                         : formato == u"text" ? TSaida::Texto
-                         : formato == u"none" ? TSaida::Nenhuma
-                                              : static_cast<TSaida>(-1);
-    if (saida != TSaida::Json && saida != TSaida::Texto && saida != TSaida::Nenhuma)
-        return falha(QStringLiteral("--status must be json, text or none"));
+    if (formato == u"text")
+        o.Saida = TSaida::Texto;
+    else if (formato == u"none")
+        o.Saida = TSaida::Nenhuma;
+    else if (formato != u"json")
+        erro = QStringLiteral("--status must be json, text or none");
+    o.Roteiro = parser.value(roteiro);
+    o.CrLf = parser.isSet(crlf);
+    o.Silencioso = parser.isSet(silencioso);
+    if (!erro.isEmpty())
+        return std::nullopt;
+    return o;
+}
+
+int Falha(const QString& texto)
+{
+    Linha(stderr, QStringLiteral("vx520-sim: %1").arg(texto));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("vx520-sim"));
+    QString erro;
+    const auto opcoes = LeOpcoes(app, erro);
+    if (!opcoes)
+        return erro.isEmpty() ? 0 : Falha(erro);
 
     TSimuladorPty simulador;
-    simulador.Protocolo().Formato().FimCrLf = parser.isSet(crlf);
-    simulador.DefineSilencioso(parser.isSet(silencioso));
-    if (parser.isSet(ruido) || parser.isSet(semente))
-        simulador.Modelo().DefineRuido(TParametrosRuido{}, valorSemente);
-    simulador.Modelo().DefineRotacao(rotacao);
-    if (!simulador.Abre())
-        return falha(simulador.Erro());
-    if (numeroCom > 0 && !simulador.RegistraPorta(numeroCom))
-        return falha(simulador.Erro());
-
-    TFilaControle fila(simulador);
-    fila.Controle().DefineSemente(valorSemente);
+    simulador.Protocolo().Formato().FimCrLf = opcoes->CrLf;
+    simulador.DefineSilencioso(opcoes->Silencioso);
+    if (opcoes->Ruido)
+        simulador.Modelo().DefineRuido(TParametrosRuido{}, opcoes->Semente);
+    simulador.Modelo().DefineRotacao(opcoes->Rotacao);
     QStringList linhasRoteiro;
-    if (parser.isSet(roteiro)) {
-        QString erro;
-        const auto linhas = LeRoteiro(parser.value(roteiro), erro);
+    if (!opcoes->Roteiro.isEmpty()) {
+        const auto linhas = LeRoteiro(opcoes->Roteiro, erro);
         if (!linhas)
-            return falha(erro);
+            return Falha(erro);
         linhasRoteiro = *linhas;
     }
+    if (!simulador.Abre())
+        return Falha(simulador.Erro());
+    if (opcoes->Com > 0 && !simulador.RegistraPorta(opcoes->Com))
+        return Falha(simulador.Erro());
 
-    TConsole console(simulador, fila, saida);
+    TFilaControle fila(simulador);
+    fila.Controle().DefineSemente(opcoes->Semente);
+    TConsole console(simulador, fila, opcoes->Saida);
     QObject::connect(&fila, &TFilaControle::SairPedido, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     InstalaSinais(app);
-    if (periodoMs > 0)
-        simulador.IniciaLeituras(periodoMs);
+    if (opcoes->PeriodoMs > 0)
+        simulador.IniciaLeituras(opcoes->PeriodoMs);
     console.Status();
     // The scenario runs once the first status line, which names the port, is out.
     for (const QString& linha : linhasRoteiro)
