@@ -8,7 +8,6 @@
 #include <QSaveFile>
 #include <cerrno>
 #include <cmath>
-#include <limits>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>

@@ -46,7 +46,8 @@ public:
     bool ReadBool(const QString& secao, const QString& chave, bool padrao) const;
     double ReadFloat(const QString& secao, const QString& chave, double padrao, QChar separador) const;
 
-    // A line break in a value would split it into lines of its own, so each becomes a space.
+    // A line break in a value would split it into lines of its own, so each becomes a space; blanks
+    // around a value do not survive a reading (readers here and on Windows trim them).
     void WriteString(const QString& secao, const QString& chave, const QString& valor);
     void WriteInteger(const QString& secao, const QString& chave, qint32 valor);
     // "1" or "0".
