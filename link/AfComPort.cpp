@@ -100,9 +100,13 @@ void TAfComPort::Open()
     if (dispositivo.isEmpty())
         throw EComPort(QStringLiteral("A porta %1 não existe.").arg(NomeDaPorta(FComNumber)));
 
+#ifdef Q_OS_WIN
+    FPorta.setPortName(dispositivo);
+#else
     // The real device, so that two numbers linked to one device share one lock.
     const QString canonico = QFileInfo(dispositivo).canonicalFilePath();
     FPorta.setPortName(canonico.isEmpty() ? dispositivo : canonico);
+#endif
     FPorta.setBaudRate(BitsPorSegundo(FBaudRate));
     FPorta.setDataBits(QSerialPort::Data8);
     FPorta.setParity(QSerialPort::NoParity);

@@ -26,8 +26,8 @@ QString Miligramas(const TDadosSaida& dados, int plano)
     if (dados.MiliGramas)
         return CincoDigitos(gramas);
     // Grams are first cut to two decimals the way they are shown, so the milligrams sent agree
-    // with the grams on the screen.
-    // to_chars and from_chars, unlike printf, ignore the C library's locale.
+    // with the grams on the screen. to_chars and from_chars, unlike printf, ignore the C
+    // library's locale, which Qt sets from the environment.
     char texto[400];
     const auto [fim, erro] = std::to_chars(texto, texto + sizeof texto, gramas, std::chars_format::fixed, 2);
     double cortado = gramas;
