@@ -38,6 +38,9 @@ struct TEntradasOperacao
     TDadosCalibracao Calibracao;             // trial runs and masses (RaioC comes from the meters)
     double PesoPadrao = 0;                   // NumIOPesoPadrao
     QString TextoRaioM1, TextoRaioM2;        // the trial-radius fields as shown
+    QString TextoPesoRotor;                  // rotor mass, grade and service speed as shown
+    QString TextoClasseISO;
+    QString TextoRPMTrabalho;
 
     // Options window.
     std::optional<TVetor> Ajuste1, Ajuste2;  // "Ajuste de Calibração" when both fields hold text
@@ -50,6 +53,7 @@ struct TEntradasOperacao
     bool DigitarValores = false;
     bool FixarPorta = false;
     int TempoRearme = 30;
+    bool QuatroCasasDecimais = false;        // "Resultado com 4 casas decimais"
 };
 
 struct TIndicadorRotacao
@@ -93,6 +97,7 @@ public:
     std::function<void(const QString& campo, const QString& texto)> AoEscreverCampo; // calibration fields
     std::function<void()> AoLiberarLer;      // "Ler Vetores" released, caption "Ler Vetores"
     std::function<void()> AoBuscarPorta;    // start the port search
+    std::function<void()> AoGravarDados;    // a data file was written: refresh the report window's list
 
     // State at start-up: nothing is averaged until the first reset.
     void Inicia();
@@ -117,6 +122,12 @@ public:
     void PesoPadraoClick(int plano, const TEntradasOperacao& entradas);
     void RightClick(int plano, const TEntradasOperacao& entradas);
     void RefinaManual(float a1, float f1, float a2, float f2, const TEntradasOperacao& entradas);
+
+    // "Valor Inicial": after the operator confirms, the current values of the planes in use
+    // become the initial ones.
+    void tlbtnValorInicialClick(const TEntradasOperacao& entradas);
+    // "Valor final": the whole job into a balancing data file chosen by the operator.
+    void tlbtnValorFinalClick(const TEntradasOperacao& entradas);
 
     // Applies a solver's result to the meters (and the incoherence message).
     void AplicaSolucao(const TResultadoSolucao& resultado);

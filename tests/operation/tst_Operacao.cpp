@@ -6,6 +6,10 @@
 #include "SaidaAuxiliar.h"
 #include "TesteBase.h"
 
+#include "ArquivoDados.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 #include <complex>
 
 // The reading intake driven by record streams through the real record parser, with the vectors of
@@ -30,6 +34,8 @@ private slots:
     void raio_textoInvalidoNadaMuda();
     void pesoPadrao_semPesoAvisa();
     void refinaManual_validade();
+    void valorInicial_soPlanosEmUso();
+    void valorFinal_gravaCancelaEFalha();
 
 private:
     TDialogosTeste* FDialogos = nullptr;
@@ -474,6 +480,72 @@ void TstOperacao::refinaManual_validade()
     b.op.RefinaManual(5, 5, 0, 0, b.entradas);
     QCOMPARE(b.m2.FAmplitude, esperado);
     QCOMPARE(b.estado.Valores.Gramas.Final[2], static_cast<float>(d.PesoM2 * d.A2SM / b.estado.EfeitoUmPlano.E));
+}
+
+void TstOperacao::valorInicial_soPlanosEmUso()
+{
+    TBancada b;
+    TValoresBalanceamento& v = b.estado.Valores;
+    v.Gramas.Final[1] = 1; v.Gramas.Final[2] = 2;
+    v.Fase.Final[2] = 30; v.gmm.Final[2] = 200; v.ISOG.Final[2] = 4;
+    v.Gramas.Inicial[1] = 9;
+    b.entradas.Modo = TModoPlanos::Mancal2;
+
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    b.op.tlbtnValorInicialClick(b.entradas);
+    QCOMPARE(v.Gramas.Inicial[2], 0.0f);
+    const auto pergunta = FDialogos->Chamadas.front();
+    QCOMPARE(pergunta.Texto, QStringLiteral("Definir este valor como inicial?"));
+    QCOMPARE(pergunta.Titulo, QStringLiteral("Confirmação"));
+    QCOMPARE(pergunta.Icone, TIconeMensagem::Pergunta);
+    QCOMPARE(pergunta.Botoes, TBotaoMensagem::Sim | TBotaoMensagem::Nao);
+
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
+    b.op.tlbtnValorInicialClick(b.entradas);
+    QCOMPARE(v.Gramas.Inicial[2], 2.0f);
+    QCOMPARE(v.Fase.Inicial[2], 30.0f);
+    QCOMPARE(v.gmm.Inicial[2], 200.0f);
+    QCOMPARE(v.ISOG.Inicial[2], 4.0f);
+    QCOMPARE(v.Gramas.Inicial[1], 9.0f);  // bearing 1 not in use
+}
+
+void TstOperacao::valorFinal_gravaCancelaEFalha()
+{
+    TBancada b;
+    int atualizacoes = 0;
+    b.op.AoGravarDados = [&] { ++atualizacoes; };
+    b.entradas.TextoPesoRotor = QStringLiteral("10");
+    b.entradas.Modo = TModoPlanos::Mancal1;
+    QTemporaryDir pasta;
+
+    b.op.tlbtnValorFinalClick(b.entradas);  // cancelled
+    const auto dialogo = FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).front();
+    QCOMPARE(dialogo.Opcoes.Filtro, QStringLiteral("Arquivo de Dados VX580|*.BalDados"));
+    QCOMPARE(dialogo.Opcoes.ExtensaoPadrao, QStringLiteral(".BalDados"));
+    QCOMPARE(dialogo.Opcoes.NomeInicial, QStringLiteral("*.BalDados"));
+    QVERIFY(dialogo.Opcoes.ConfirmaSobrescrever);
+    QCOMPARE(atualizacoes, 0);
+
+    // Before any correction: zeros, both planes, one-plane mode on bearing 1.
+    const QString arquivo = pasta.filePath(QStringLiteral("job.BalDados"));
+    FDialogos->RespostasArquivo.push_back(arquivo);
+    b.op.tlbtnValorFinalClick(b.entradas);
+    QCOMPARE(atualizacoes, 1);
+    TRelatorio r;
+    r.Gramas.Final[2] = 5;
+    LeArquivoDados(arquivo, r, false);
+    QCOMPARE(r.Gramas.Final[2], 0.0f);
+    QCOMPARE(r.PesoRotor, 10.0f);
+    QVERIFY(!r.DoisPlanos);
+    QCOMPARE(r.PlanoUsado, std::uint8_t(1));
+
+    // A folder that is a file: the operator is told which file could not be written.
+    const QString impossivel = arquivo + QStringLiteral("/outro.BalDados");
+    FDialogos->RespostasArquivo.push_back(impossivel);
+    b.op.tlbtnValorFinalClick(b.entradas);
+    QCOMPARE(atualizacoes, 1);
+    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QVERIFY(FDialogos->Mensagens().front().contains(QDir::toNativeSeparators(impossivel)));
 }
 
 VX520_TEST_MAIN(TstOperacao)

@@ -1,0 +1,65 @@
+// Initial and final values of a balancing job.
+#include "Operacao.h"
+
+#include "ArquivoDados.h"
+#include "Dialogos.h"
+#include "Localidade.h"
+
+#include <QDir>
+
+void TOperacao::tlbtnValorInicialClick(const TEntradasOperacao& entradas)
+{
+    if (Dialogos().MessageBox(Dono, QStringLiteral("Confirmação"), QStringLiteral("Definir este valor como inicial?"),
+                              TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
+        != TBotaoMensagem::Sim)
+        return;
+    TValoresBalanceamento& v = FEstado.Valores;
+    for (int p = 1; p <= 2; ++p) {
+        const bool emUso = entradas.Modo == TModoPlanos::DoisPlanos
+                           || (p == 1 && entradas.Modo == TModoPlanos::Mancal1)
+                           || (p == 2 && entradas.Modo == TModoPlanos::Mancal2);
+        if (!emUso)
+            continue;
+        for (TValores* valores : {&v.Gramas, &v.Fase, &v.gmm, &v.ISOG})
+            valores->Inicial[p] = valores->Final[p];
+    }
+}
+
+void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
+{
+    TOpcoesArquivo opcoes;
+    opcoes.Filtro = QStringLiteral("Arquivo de Dados VX580|*.BalDados");
+    opcoes.ExtensaoPadrao = QStringLiteral(".BalDados");
+    opcoes.NomeInicial = QStringLiteral("*.BalDados");
+    opcoes.ConfirmaSobrescrever = true;
+    const auto arquivo = Dialogos().SalvarArquivo(Dono, opcoes);
+    if (!arquivo)
+        return;
+
+    TDadosBalanceamento d;
+    d.PesoRotor = entradas.TextoPesoRotor;
+    d.ClasseISOG = entradas.TextoClasseISO;
+    d.RPMTrabalho = entradas.TextoRPMTrabalho;
+    d.Raio1 = entradas.TextoRaioM1;
+    d.Raio2 = entradas.TextoRaioM2;
+    d.RotacaoReferencia = FEstado.RotacaoReferencia;
+    d.ResidualRotorKg = FEstado.ISO1940.ResidualRotorGmmKg();
+    d.ResidualPlano = FEstado.ISO1940.ResidualPlanoPorPlanoGmm();
+    d.Valores = FEstado.Valores;
+    d.UmPlano = entradas.Modo != TModoPlanos::DoisPlanos;
+    d.PlanoUsado = entradas.Modo != TModoPlanos::Mancal2;
+    d.Miligramas = entradas.Miligramas;
+    d.QuatroCasas = entradas.QuatroCasasDecimais;
+
+    QString erro;
+    if (!GravaArquivoDados(*arquivo, d, FormatoLocal().DecimalSeparator, erro)) {
+        // The previous file, if any, is still whole; the operator learns which file and why.
+        Dialogos().MessageBox(Dono, QStringLiteral("Informação"),
+                              QStringLiteral("Não foi possível gravar o arquivo de dados \"%1\".\n%2")
+                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
+                              TIconeMensagem::Erro, TBotaoMensagem::Ok);
+        return;
+    }
+    if (AoGravarDados)
+        AoGravarDados();
+}
