@@ -1,0 +1,3 @@
+#include "tst_widgets.h"
+
+VX520_TEST_MAIN(TstWidgets)
