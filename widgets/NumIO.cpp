@@ -1,6 +1,7 @@
 #include "NumIO.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <algorithm>
 
@@ -95,4 +96,22 @@ void TNumIO::Change()
     update();
     if (FBeep)
         QApplication::beep();
+}
+
+void TNumIO::keyPressEvent(QKeyEvent* evento)
+{
+    emit OnKeyPress(evento->key());
+    QLineEdit::keyPressEvent(evento);
+}
+
+void TNumIO::focusInEvent(QFocusEvent* evento)
+{
+    QLineEdit::focusInEvent(evento);
+    emit OnEnter();
+}
+
+void TNumIO::focusOutEvent(QFocusEvent* evento)
+{
+    QLineEdit::focusOutEvent(evento);
+    emit OnExit();
 }

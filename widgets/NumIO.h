@@ -39,6 +39,15 @@ public:
 signals:
     // Raised only for texts that passed the check.
     void OnChange();
+    // The edit's own events, for owners that act on Enter or on entering the field.
+    void OnKeyPress(int tecla);
+    void OnEnter();
+    void OnExit();
+
+protected:
+    void keyPressEvent(QKeyEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
+    void focusOutEvent(QFocusEvent* evento) override;
 
 private:
     void Change();

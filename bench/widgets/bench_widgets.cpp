@@ -2,10 +2,13 @@
 #include "Vectormeter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,13 +34,16 @@ void Mede(benchmark::State& state, QWidget::RenderFlags flags)
     TVectormeter meter;
     Prepara(meter);
     QImage imagem(meter.size(), QImage::Format_ARGB32_Premultiplied);
+    QElapsedTimer relogio;
+    relogio.start();
     for (auto _ : state) {
         meter.render(&imagem, QPoint(), QRegion(), flags);
         benchmark::DoNotOptimize(imagem.constBits());
     }
-    // Fraction of one frame a paint takes: elapsed / (iterations × frame).
-    state.counters["fracao_do_quadro"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * Quadro, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double porPintura = static_cast<double>(relogio.nsecsElapsed()) * 1e-9 /
+                              static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["us_por_pintura"] = porPintura * 1e6;
+    state.counters["fracao_de_16_7ms"] = porPintura / Quadro;
 }
 
 // The meter's own surface: dial, labels, markers and target disc.

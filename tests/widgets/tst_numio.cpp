@@ -296,6 +296,11 @@ void TstWidgets::numio_onChangeSoParaTextoAceito()
     campo.setText(QStringLiteral("1.2.3"));
     QCOMPARE(mudou.count(), 2);
     QCOMPARE(campo.text(), QStringLiteral("12"));
+
+    QSignalSpy tecla(&campo, &TNumIO::OnKeyPress);
+    QTest::keyClick(&campo, Qt::Key_Return);
+    QCOMPARE(tecla.count(), 1);
+    QCOMPARE(tecla.first().first().toInt(), int(Qt::Key_Return));
 }
 
 void TstWidgets::numio_setValueEAssign()

@@ -226,7 +226,10 @@ void TstWidgets::vectormeter_pixelsDoAlvoEDoGhost()
     QCOMPARE(ghost.Centro, QPoint(334, 145));
     QVERIFY(MesmaCor(imagem.pixel(ghost.Centro + QPoint(3, -4)), Qt::white));
     m.SetGhost(false);
-    const QImage semGhost = meter.grab().toImage();
+    QPixmap copia;
+    meter.CopyToBitmap(copia);
+    QCOMPARE(copia.size(), QSize(480, 559));
+    const QImage semGhost = copia.toImage();
     int anel = 0;
     for (int y = ghost.Forma.top(); y <= ghost.Forma.bottom(); ++y)
         for (int x = ghost.Forma.left(); x <= ghost.Forma.right(); ++x) {

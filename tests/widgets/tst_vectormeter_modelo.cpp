@@ -143,6 +143,7 @@ void TstWidgets::phase_arredondaEInverte_data()
     QTest::newRow("12.4") << false << 12.4f << 12.0f;
     QTest::newRow("359.6") << false << 359.6f << 360.0f;
     QTest::newRow("invertido 200") << true << 200.0f << 20.0f;
+    // Inverted from 0 the stored phase is already 180: a new 180 must still turn to 360.
     QTest::newRow("invertido 180 fica 360") << true << 180.0f << 360.0f;
     QTest::newRow("invertido 10.5") << true << 10.5f << 190.0f;
 }
