@@ -1,0 +1,17 @@
+#pragma once
+
+class TfrmMain;
+class TFormOpcoes;
+class TfrmCalibra;
+
+// The program's windows, created once at start-up in this order (main window, options, report
+// window, report designer, report wizard, About, calibration) and reached through here; no
+// window creates another. A window that needs another's controls asks the other window through
+// its public methods; the main window, created first, learns what the later windows provide
+// through the callbacks they register with it (TfrmMain::RegistraEntradas and the like).
+struct TJanelas
+{
+    TfrmMain* Principal = nullptr;
+    TFormOpcoes* Opcoes = nullptr;
+    TfrmCalibra* Calibracao = nullptr;
+};
