@@ -122,6 +122,9 @@ public:
     void PesoPadraoClick(int plano, const TEntradasOperacao& entradas);
     void RightClick(int plano, const TEntradasOperacao& entradas);
     void RefinaManual(float a1, float f1, float a2, float f2, const TEntradasOperacao& entradas);
+    // A key in either meter's amplitude or phase field: Enter solves the four typed values
+    // (meter 1's amplitude and phase, meter 2's); true when the key was taken.
+    bool VectorKeyPress(int tecla, float a1, float f1, float a2, float f2, const TEntradasOperacao& entradas);
 
     // "Valor Inicial": after the operator confirms, the current values of the planes in use
     // become the initial ones.

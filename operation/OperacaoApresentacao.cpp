@@ -244,3 +244,11 @@ void TOperacao::RefinaManual(float a1, float f1, float a2, float f2, const TEntr
     EnviaRele(entradas);
     FEstado.GhostFilled = true;
 }
+
+bool TOperacao::VectorKeyPress(int tecla, float a1, float f1, float a2, float f2, const TEntradasOperacao& entradas)
+{
+    if (tecla != 13)
+        return false;
+    RefinaManual(a1, f1, a2, f2, entradas);
+    return true;
+}

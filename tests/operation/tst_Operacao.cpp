@@ -464,7 +464,9 @@ void TstOperacao::refinaManual_validade()
 
     const Complexo u1 = Polar(300, 60), u2 = Polar(100, 300);
     const Complexo v1 = b.rotor.V1(u1, u2), v2 = b.rotor.V2(u1, u2);
-    b.op.RefinaManual(std::abs(v1), Fase(v1), std::abs(v2), Fase(v2), b.entradas);
+    QVERIFY(!b.op.VectorKeyPress('5', std::abs(v1), Fase(v1), std::abs(v2), Fase(v2), b.entradas));
+    QCOMPARE(b.m1.FAmplitude, 7.0f);
+    QVERIFY(b.op.VectorKeyPress(13, std::abs(v1), Fase(v1), std::abs(v2), Fase(v2), b.entradas));
     QVERIFY(Residuo(u1, b.m1) < 1e-3);
     QCOMPARE(b.m1.FGhostAmplitude, 7.0f);
     QCOMPARE(b.interface.Escritas, QList<QByteArray>{"RELE0\r"});
