@@ -1,0 +1,249 @@
+#include "Calibracao.h"
+
+#include "Dialogos.h"
+
+#include <QDir>
+
+namespace {
+
+TOpcoesArquivo OpcoesDoArquivo()
+{
+    TOpcoesArquivo opcoes;
+    opcoes.Filtro = QStringLiteral("Arquivo Calibração VX520|*.CalBal");
+    opcoes.ExtensaoPadrao = QStringLiteral("CalBal");
+    opcoes.NomeInicial = QStringLiteral("*.CalBal");
+    opcoes.ExigeExistente = true;
+    opcoes.ConfirmaSobrescrever = true;
+    return opcoes;
+}
+
+} // namespace
+
+TCalibracao::TCalibracao(TOperacao& operacao)
+    : FOperacao(operacao)
+{
+    FOperacao.AoEscreverCampo = [this](const QString& campo, const QString& texto) {
+        if (QString* destino = Valores.Campo(campo))
+            *destino = texto;
+    };
+    FOperacao.AoLiberarLer = [this] {
+        Valores.SpeedButtonLerDown = false;
+        Valores.SpeedButtonLerCaption = QStringLiteral("Ler Vetores");
+        Valores.SpeedButtonLerHint = Valores.SpeedButtonLerCaption;
+    };
+}
+
+TCalibracao::~TCalibracao()
+{
+    FOperacao.AoEscreverCampo = nullptr;
+    FOperacao.AoLiberarLer = nullptr;
+}
+
+TRaiosCorrecao TCalibracao::Raios() const
+{
+    return {FOperacao.Medidor(1).FRaioC(), FOperacao.Medidor(2).FRaioC()};
+}
+
+void TCalibracao::DefineRaios(const TRaiosCorrecao& raios)
+{
+    FOperacao.Medidor(1).SetFRaioC(raios.RaioC1);
+    FOperacao.Medidor(2).SetFRaioC(raios.RaioC2);
+}
+
+TPaginaCalibracao TCalibracao::PaginaDaOperacao() const
+{
+    switch (Valores.Pagina) {
+    case TPaginaCalibra::TabRI: return TPaginaCalibracao::TabRI;
+    case TPaginaCalibra::TabBal2SM: return TPaginaCalibracao::TabBal2SM;
+    case TPaginaCalibra::TabBAl2PM1: return TPaginaCalibracao::TabBAl2PM1;
+    case TPaginaCalibra::TabBAl2PM2: return TPaginaCalibracao::TabBAl2PM2;
+    case TPaginaCalibra::TabISO:
+    case TPaginaCalibra::TabSheetCliente: break;
+    }
+    return TPaginaCalibracao::Outra;
+}
+
+void TCalibracao::PreencheEntradas(TEntradasOperacao& e) const
+{
+    e.Modo = ModoPlanos(Valores);
+    e.Calibrando = tlbtnCalibrarDown;
+    e.Pagina = PaginaDaOperacao();
+    e.LerVetores = Valores.SpeedButtonLerDown;
+    e.UsarResidualInicial = Contexto.UsarResidualInicial;
+    e.Miligramas = Valores.CheckBoxmg;
+    e.Calibracao = DadosDaCalibracao(Valores);
+    e.PesoPadrao = ValorCampo(Valores.NumIOPesoPadrao);
+    e.TextoRaioM1 = Valores.NumIORaioM1;
+    e.TextoRaioM2 = Valores.NumIORaioM2;
+    e.TextoPesoRotor = Valores.NumIOPesoRotor;
+    e.TextoClasseISO = Valores.ComboBoxISO;
+    e.TextoRPMTrabalho = Valores.NumIORPMTrabalho;
+    e.Unidade = Contexto.Unidade;
+    e.DigitarValores = Contexto.DigitarValores;
+}
+
+void TCalibracao::FormShow()
+{
+    Visivel = true;
+    Contexto.JanelaVisivel = true;
+    Valores.Pagina = TPaginaCalibra::TabISO;
+    Valores.SpeedButtonLerEnabled = false;
+}
+
+void TCalibracao::PageCalibraChange(TPaginaCalibra pagina)
+{
+    TRaiosCorrecao raios = Raios();
+    ::PageCalibraChange(Valores, pagina, Contexto, FOperacao.Estado(), raios);
+    DefineRaios(raios);
+    FOperacao.Tela.IndicadorCalibracao.Posicao = Valores.AdvTrackBarPosition;
+}
+
+void TCalibracao::SpeedButtonLerClick()
+{
+    if (::SpeedButtonLerClick(Valores))
+        FOperacao.ZeraMedias();
+}
+
+void TCalibracao::SugerePeso()
+{
+    TRaiosCorrecao raios = Raios();
+    ::SugerePeso(Valores, FOperacao.Estado(), raios);
+    DefineRaios(raios);
+}
+
+void TCalibracao::CalculaIdeal()
+{
+    TRaiosCorrecao raios = Raios();
+    ::CalculaIdeal(Valores, FOperacao.Estado().ISO1940, FOperacao.Estado().Valores, raios);
+    DefineRaios(raios);
+}
+
+void TCalibracao::CheckBoxmgClick()
+{
+    ::CheckBoxmgClick(Valores, FOperacao.Estado().ISO1940);
+}
+
+void TCalibracao::tlbtnSimetriaClick()
+{
+    TRaiosCorrecao raios = Raios();
+    ::tlbtnSimetriaClick(Valores, FOperacao.Estado(), raios);
+    DefineRaios(raios);
+}
+
+bool TCalibracao::ConfereDadosPlanos(bool show)
+{
+    const std::optional<TFaltaDados> falta = ::ConfereDadosPlanos(Valores, Contexto.Unidade);
+    if (!falta)
+        return false;
+    if (const auto mensagem = MostraFalta(Valores, *falta, show, Contexto))
+        Dialogos().MessageBox(nullptr, mensagem->Titulo, mensagem->Texto,
+                              mensagem->Aviso ? TIconeMensagem::Aviso : TIconeMensagem::Informacao,
+                              TBotaoMensagem::Ok);
+    return true;
+}
+
+TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entradas, const TOpcoesFimCalibra& opcoes)
+{
+    TEntradasOperacao e = entradas;
+    TEstadoBalanceamento& estado = FOperacao.Estado();
+    TResultadoFimCalibra resultado;
+
+    for (int p = 1; p <= 2; ++p) {
+        FOperacao.Medidor(p).SetGhostAmplitude(0);
+        FOperacao.Medidor(p).SetGhostPhase(0);
+    }
+    // An average complete and handled: no new average starts by itself after the calibration.
+    estado.Contadores.MediaConcluida = true;
+    estado.PrimeiraMedida = false;
+    estado.Contadores.ContaMedias = opcoes.MediasDaCaixa + 1;
+    Valores.SpeedButtonLerDown = false;
+
+    if (ConfereDadosPlanos(true))
+        return resultado;
+
+    TRaiosCorrecao raios = Raios();
+    const TCalculoFim fim = CalculaFim(Valores, estado, raios);
+    if (fim.Degenerada) {
+        Dialogos().MessageBox(FOperacao.Dono, QStringLiteral("Informação"),
+                              QStringLiteral("Verifique se os valores dos vetores estão coerentes!"),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        return resultado;
+    }
+    DefineRaios(raios);
+    PreencheEntradas(e);
+    FOperacao.AplicaSolucao(fim.Solucao);
+    resultado.AutoScale = opcoes.EscalaAutomatica;
+
+    for (int p = 1; p <= 2; ++p) {
+        if (!Valores.PlanoEmUso(p))
+            continue;
+        FOperacao.CompareNorma(p, e);
+        FOperacao.MostraResultado(p, e);
+    }
+
+    Valores.SpeedButtonLerDown = false;
+    FOperacao.Tela.Indicador.Maximo = FOperacao.Tela.IndicadorCalibracao.Maximo;
+    Visivel = false;
+    estado.Medias = static_cast<std::uint8_t>(opcoes.MediasDaCaixa);
+    if (opcoes.MostrarRetirarPeso)
+        Dialogos().MessageBox(FOperacao.Dono, QStringLiteral("Informação"), QStringLiteral("Retirar peso de prova!"),
+                              TIconeMensagem::Informacao, TBotaoMensagem::Ok);
+    if (opcoes.MostrarValorInicial)
+        FOperacao.tlbtnValorInicialClick(e);
+    tlbtnCalibrarDown = false;
+    resultado.Concluida = true;
+    return resultado;
+}
+
+bool TCalibracao::FormClose()
+{
+    if (ConfereDadosPlanos(false)
+        && Dialogos().MessageBox(nullptr, QStringLiteral("Confirmação"), QStringLiteral("Dados incompletos, sair assim mesmo?"),
+                                 TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
+               != TBotaoMensagem::Sim) {
+        tlbtnCalibrarDown = true;
+        return false;
+    }
+    tlbtnCalibrarDown = false;
+    Visivel = false;
+    return true;
+}
+
+void TCalibracao::AbreCalClick(const QString& arquivo)
+{
+    TRaiosCorrecao raios = Raios();
+    UltimaLeitura = LeArquivoCalibracao(arquivo, Valores, Extras, FOperacao.Estado(), raios);
+    DefineRaios(raios);
+    Contexto.UsarResidualInicial = Extras.UsarResidualInicial;
+    FOperacao.Tela.LabelRPMRef = UltimaLeitura.LabelRPMRef;
+    if (UltimaLeitura.Limites) {
+        for (TIndicadorRotacao* indicador : {&FOperacao.Tela.IndicadorCalibracao, &FOperacao.Tela.Indicador}) {
+            indicador->Minimo = UltimaLeitura.Limites->Minimo;
+            indicador->Maximo = UltimaLeitura.Limites->Maximo;
+        }
+        FOperacao.Tela.IndicadorCalibracao.Posicao = Arredonda(FOperacao.Estado().Rotacao);
+    }
+}
+
+void TCalibracao::ButtonAbreCalClick()
+{
+    if (const auto arquivo = Dialogos().AbrirArquivo(nullptr, OpcoesDoArquivo()))
+        AbreCalClick(*arquivo);
+}
+
+void TCalibracao::ButtonSalvaCalClick()
+{
+    if (Valores.DoisPlanos() && ConfereDadosPlanos(true))
+        return;
+    const auto arquivo = Dialogos().SalvarArquivo(nullptr, OpcoesDoArquivo());
+    if (!arquivo)
+        return;
+    QString erro;
+    if (!GravaArquivoCalibracao(*arquivo, Valores, Extras, FOperacao.Estado().RotacaoReferencia, erro)) {
+        // The previous file, if any, is still whole; the operator learns which file and why.
+        Dialogos().MessageBox(nullptr, QStringLiteral("Informação"),
+                              QStringLiteral("Não foi possível gravar o arquivo de calibração \"%1\".\n%2")
+                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
+                              TIconeMensagem::Erro, TBotaoMensagem::Ok);
+    }
+}

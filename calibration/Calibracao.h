@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ArquivoCalibracao.h"
+#include "Operacao.h"
+#include "ProcedimentoCalibracao.h"
+
+// What "Finalizar" reads from the main window and the options window.
+struct TOpcoesFimCalibra
+{
+    bool EscalaAutomatica = true;      // the main window's scale button down
+    int MediasDaCaixa = 1;             // the number shown in the main window's average-count box
+    bool MostrarRetirarPeso = false;   // "Mostrar \"Retirar peso de prova\" após Calibração"
+    bool MostrarValorInicial = false;  // "Mostrar \"Definir este valor como inicial\" após Calibração"
+};
+
+struct TResultadoFimCalibra
+{
+    bool Concluida = false;            // the window closed and the main window took the calibration
+    bool AutoScale = false;            // both meters' AutoScale, set when concluded
+};
+
+// The calibration window's logic without the window: its values, the pages and the reading of each
+// run through the main window's intake, the data check with its prompts, "Finalizar" handing the
+// result to the main window, closing, and the calibration file. The window copies its controls to
+// and from Valores and Contexto around each call.
+class TCalibracao
+{
+public:
+    explicit TCalibracao(TOperacao& operacao);
+    TCalibracao(const TCalibracao&) = delete;
+    TCalibracao& operator=(const TCalibracao&) = delete;
+    ~TCalibracao();
+
+    TValoresCalibracao Valores;
+    TContextoCalibracao Contexto;
+    TExtrasCalibracao Extras;          // average-count index and "Usar residual inicial" of the file
+    bool Visivel = false;              // the window is showing
+    bool tlbtnCalibrarDown = false;    // the main window's "Calibração" button
+    TLeituraCalibracao UltimaLeitura;  // what the last opened file left for the windows to show
+
+    // The main window's inputs with the calibration window's part filled in from Valores/Contexto.
+    void PreencheEntradas(TEntradasOperacao& entradas) const;
+
+    void FormShow();
+    void PageCalibraChange(TPaginaCalibra pagina);
+    // Run after the read button went down or up (Valores.SpeedButtonLerDown).
+    void SpeedButtonLerClick();
+    void SugerePeso();
+    void CalculaIdeal();
+    void CheckBoxmgClick();
+    void tlbtnSimetriaClick();
+    // True when data are missing; shows the first missing item's prompt (with show, or always for
+    // the grade).
+    bool ConfereDadosPlanos(bool show);
+
+    // "Finalizar": checks, computes, hands the first correction to the main window and closes. A
+    // calibration whose trial runs changed nothing is refused with "Verifique se os valores dos
+    // vetores estão coerentes!" and replaces nothing of the calibration in effect.
+    TResultadoFimCalibra FimCalibraClick(const TEntradasOperacao& entradas, const TOpcoesFimCalibra& opcoes);
+
+    // Closing the window; false when the operator keeps it open after "Dados incompletos".
+    bool FormClose();
+
+    // Calibration files: AbreCalClick opens the named file; the buttons go through the dialogs.
+    void AbreCalClick(const QString& arquivo);
+    void ButtonAbreCalClick();
+    void ButtonSalvaCalClick();
+
+private:
+    TRaiosCorrecao Raios() const;
+    void DefineRaios(const TRaiosCorrecao& raios);
+    TPaginaCalibracao PaginaDaOperacao() const;
+
+    TOperacao& FOperacao;
+};

@@ -1,0 +1,172 @@
+#include "ValoresCalibracao.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using TMembro = QString TValoresCalibracao::*;
+
+const std::vector<std::pair<QString, TMembro>>& TabelaCampos()
+{
+    static const std::vector<std::pair<QString, TMembro>> Tabela = {
+        {QStringLiteral("ComboBoxISO"), &TValoresCalibracao::ComboBoxISO},
+        {QStringLiteral("NumIOGramas1"), &TValoresCalibracao::NumIOGramas1},
+        {QStringLiteral("NumIOGramas2"), &TValoresCalibracao::NumIOGramas2},
+        {QStringLiteral("NumIOPesoRotor"), &TValoresCalibracao::NumIOPesoRotor},
+        {QStringLiteral("NumIORPMTrabalho"), &TValoresCalibracao::NumIORPMTrabalho},
+        {QStringLiteral("NumIOPesoPadrao"), &TValoresCalibracao::NumIOPesoPadrao},
+        {QStringLiteral("NumIOA1RI"), &TValoresCalibracao::NumIOA1RI},
+        {QStringLiteral("NumIOF1RI"), &TValoresCalibracao::NumIOF1RI},
+        {QStringLiteral("NumIOA2RI"), &TValoresCalibracao::NumIOA2RI},
+        {QStringLiteral("NumIOF2RI"), &TValoresCalibracao::NumIOF2RI},
+        {QStringLiteral("NumIOA1SM"), &TValoresCalibracao::NumIOA1SM},
+        {QStringLiteral("NumIOF1SM"), &TValoresCalibracao::NumIOF1SM},
+        {QStringLiteral("NumIOA2SM"), &TValoresCalibracao::NumIOA2SM},
+        {QStringLiteral("NumIOF2SM"), &TValoresCalibracao::NumIOF2SM},
+        {QStringLiteral("NumIOA1M1"), &TValoresCalibracao::NumIOA1M1},
+        {QStringLiteral("NumIOF1M1"), &TValoresCalibracao::NumIOF1M1},
+        {QStringLiteral("NumIOA2M1"), &TValoresCalibracao::NumIOA2M1},
+        {QStringLiteral("NumIOF2M1"), &TValoresCalibracao::NumIOF2M1},
+        {QStringLiteral("NumIOA1M2"), &TValoresCalibracao::NumIOA1M2},
+        {QStringLiteral("NumIOF1M2"), &TValoresCalibracao::NumIOF1M2},
+        {QStringLiteral("NumIOA2M2"), &TValoresCalibracao::NumIOA2M2},
+        {QStringLiteral("NumIOF2M2"), &TValoresCalibracao::NumIOF2M2},
+        {QStringLiteral("NumIOPesoM1"), &TValoresCalibracao::NumIOPesoM1},
+        {QStringLiteral("NumIOAnguloM1"), &TValoresCalibracao::NumIOAnguloM1},
+        {QStringLiteral("NumIORaioM1"), &TValoresCalibracao::NumIORaioM1},
+        {QStringLiteral("NumIODiv1"), &TValoresCalibracao::NumIODiv1},
+        {QStringLiteral("NumIOPesoM2"), &TValoresCalibracao::NumIOPesoM2},
+        {QStringLiteral("NumIOAnguloM2"), &TValoresCalibracao::NumIOAnguloM2},
+        {QStringLiteral("NumIORaioM2"), &TValoresCalibracao::NumIORaioM2},
+        {QStringLiteral("NumIODiv2"), &TValoresCalibracao::NumIODiv2},
+    };
+    return Tabela;
+}
+
+// Unsigned digits of base 16, 8 or 2 accumulated in 32 bits, as the field's scanners do.
+double ValorInteiro(const QString& digitos, int base)
+{
+    std::uint32_t valor = 0;
+    for (const QChar c : digitos) {
+        const int digito = c.isDigit() ? c.unicode() - '0' : (c >= u'a' && c <= u'f' ? c.unicode() - 'a' + 10 : 99);
+        if (digito >= base)
+            return 0;
+        valor = valor * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digito);
+    }
+    return static_cast<double>(static_cast<std::int32_t>(valor));
+}
+
+} // namespace
+
+bool TValoresCalibracao::PlanoEmUso(int plano) const
+{
+    return RadioButtonDoisPlanos || (plano == 1 ? RadioButtonMancal1 : RadioButtonMancal2);
+}
+
+QString* TValoresCalibracao::Campo(const QString& nome)
+{
+    for (const auto& [n, membro] : TabelaCampos())
+        if (n == nome)
+            return &(this->*membro);
+    return nullptr;
+}
+
+const QString* TValoresCalibracao::Campo(const QString& nome) const
+{
+    return const_cast<TValoresCalibracao*>(this)->Campo(nome);
+}
+
+const QStringList& TValoresCalibracao::NomesDosCampos()
+{
+    static const QStringList Nomes = [] {
+        QStringList nomes;
+        for (const auto& par : TabelaCampos())
+            nomes << par.first;
+        return nomes;
+    }();
+    return Nomes;
+}
+
+void TValoresCalibracao::SelecionaQualidade(bool iso, bool gramas, bool gmm)
+{
+    RadioButtonIso = iso;
+    RadioButtonGramas = gramas;
+    RadioButtonGmm = gmm;
+}
+
+void TValoresCalibracao::SelecionaMancal(int mancal)
+{
+    RadioButtonMancal1 = mancal == 1;
+    RadioButtonMancal2 = mancal == 2;
+}
+
+double ValorCampo(const QString& original)
+{
+    QString texto = original;
+    const qsizetype virgula = texto.indexOf(u',');
+    if (virgula >= 0)
+        texto[virgula] = u'.';
+    if (!texto.isEmpty() && texto.endsWith(u'.'))
+        texto += u'0';
+
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && texto[inicio] == u' ')
+        ++inicio;
+    texto = texto.mid(inicio).toLower();
+    if (texto.contains(u' ') || texto.isEmpty())
+        return 0;
+
+    switch (texto[0].unicode()) {
+    case u'$': return ValorInteiro(texto.mid(1), 16);
+    case u'%': return ValorInteiro(texto.mid(1), 2);
+    case u'&': return ValorInteiro(texto.mid(1), 8);
+    default: break;
+    }
+
+    // An exponent still being typed ("1.5e", "2e-") counts as the number before it.
+    const qsizetype e = texto.indexOf(u'e');
+    if (e >= 0 && (e == texto.size() - 1
+                   || (e == texto.size() - 2 && (texto.back() == u'-' || texto.back() == u'+'))))
+        texto.truncate(e);
+
+    static const QRegularExpression Numero(
+        QStringLiteral("^[+-]?(?:(?:[0-9]+\\.?[0-9]*|\\.[0-9]*)(?:e[+-]?[0-9]+)?)?$"));
+    if (!Numero.match(texto).hasMatch())
+        return 0;
+    const QByteArray latin = texto.toLatin1();
+    const double valor = std::strtod(latin.constData(), nullptr);
+    if (std::isnan(valor))
+        return 0;
+    return std::clamp(valor, -1.7e308, 1.7e308);
+}
+
+TDadosCalibracao DadosDaCalibracao(const TValoresCalibracao& v)
+{
+    TDadosCalibracao d;
+    d.A1SM = ValorCampo(v.NumIOA1SM);
+    d.F1SM = ValorCampo(v.NumIOF1SM);
+    d.A2SM = ValorCampo(v.NumIOA2SM);
+    d.F2SM = ValorCampo(v.NumIOF2SM);
+    d.A1M1 = ValorCampo(v.NumIOA1M1);
+    d.F1M1 = ValorCampo(v.NumIOF1M1);
+    d.A2M1 = ValorCampo(v.NumIOA2M1);
+    d.F2M1 = ValorCampo(v.NumIOF2M1);
+    d.A1M2 = ValorCampo(v.NumIOA1M2);
+    d.F1M2 = ValorCampo(v.NumIOF1M2);
+    d.A2M2 = ValorCampo(v.NumIOA2M2);
+    d.F2M2 = ValorCampo(v.NumIOF2M2);
+    d.PesoM1 = ValorCampo(v.NumIOPesoM1);
+    d.AnguloM1 = ValorCampo(v.NumIOAnguloM1);
+    d.RaioM1 = ValorCampo(v.NumIORaioM1);
+    d.PesoM2 = ValorCampo(v.NumIOPesoM2);
+    d.AnguloM2 = ValorCampo(v.NumIOAnguloM2);
+    d.RaioM2 = ValorCampo(v.NumIORaioM2);
+    d.Mancal = v.RadioButtonMancal2 && !v.RadioButtonDoisPlanos ? 2 : 1;
+    return d;
+}
