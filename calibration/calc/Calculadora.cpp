@@ -144,9 +144,13 @@ struct TResultadoPlano
     int Divisoes = 8;
 };
 
-QString UmaLinha(QString texto)
+// A panel's lines as one line, for messages and JSON.
+QString UmaLinha(const QString& texto)
 {
-    return texto.replace(u'\r', u' ');
+    QStringList linhas = texto.split(u'\r');
+    for (QString& linha : linhas)
+        linha = linha.trimmed();
+    return linhas.join(u' ');
 }
 
 QByteArray SaidaTexto(const std::vector<TResultadoPlano>& planos, bool aprovado, const TOpcoesCalc& o)
@@ -383,6 +387,9 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
     TEstadoBalanceamento estado;
     TRaiosCorrecao raios;
     LeArquivoCalibracao(o.ArquivoCalibracao, v, extras, estado, raios);
+    // The file keeps only "Mancal1": a one-plane calibration without bearing 1 was made on bearing 2.
+    if (!v.RadioButtonDoisPlanos && !v.RadioButtonMancal1 && !v.RadioButtonMancal2)
+        v.SelecionaMancal(2);
     if (o.Raio1)
         raios.RaioC1 = static_cast<float>(*o.Raio1);
     if (o.Raio2)
