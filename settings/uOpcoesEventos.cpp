@@ -5,31 +5,20 @@
 #include "ControlesOpcoes.h"
 #include "Cores.h"
 #include "Dialogos.h"
-#include "EstadoLink.h"
 #include "LinhaLog.h"
 #include "NumIO.h"
 #include "Operacao.h"
 #include "Painel.h"
 #include "Vectormeter.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QScreen>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 
 namespace {

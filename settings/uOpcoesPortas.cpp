@@ -5,16 +5,13 @@
 #include "ControlesOpcoes.h"
 #include "Cores.h"
 #include "Dialogos.h"
-#include "EstadoLink.h"
 #include "LinhaLog.h"
 #include "NumIO.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -22,7 +19,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
