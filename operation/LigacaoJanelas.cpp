@@ -1,0 +1,49 @@
+#include "LigacaoJanelas.h"
+
+#include "BuscaPorta.h"
+#include "Main.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+TLigacoesOpcoes LigacoesOpcoes(TfrmMain& principal)
+{
+    TLigacoesOpcoes l;
+    l.ComPort = &principal.ComPort();
+    l.ComPortSaida = &principal.ComPortSaida();
+    l.Estado = &principal.EstadoLink();
+    l.Vectormeter1 = principal.Vectormeter(1);
+    l.Vectormeter2 = principal.Vectormeter(2);
+    l.RefazVeredito = [&principal] { principal.RefazVeredito(); };
+    l.DadosSaida = [&principal] { return principal.DadosSaida(); };
+    l.AoStatusPorta = [&principal](const QString& texto) { principal.pnSerialPort->setText(texto); };
+    l.Principal = &principal;
+    l.PainelCliente = principal.pnlClient;
+    l.BotaoOpcoes = principal.ToolButtonOpcoes;
+    return l;
+}
+
+void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes)
+{
+    principal.RegistraEntradas([&opcoes](TEntradasOperacao& e) { opcoes.PreencheEntradas(e); });
+    principal.RegistraConfiguracoes([&opcoes](TConfiguracoes& c) {
+        c.Opcoes = opcoes.Configuracao();
+        opcoes.PreencheConfigCalibracao(c.Calibracao);
+    });
+    principal.AoLog = [&opcoes](const TLinhaLog& linha) { opcoes.AdicionaLog(linha); };
+    principal.AoResponder = [&opcoes] { opcoes.Busca().RespostaRecebida(); };
+    principal.BuscarPorta = [&opcoes] { opcoes.BuscaPorta(); };
+
+    QObject::connect(&principal, &TfrmMain::OpcoesAlternada, &opcoes, [&opcoes](bool baixo) {
+        if (!baixo) {
+            opcoes.hide();
+            return;
+        }
+        opcoes.Posiciona();
+        opcoes.show();
+        opcoes.raise();
+        opcoes.activateWindow();
+    });
+    QObject::connect(&opcoes, &TFormOpcoes::Fechada, &principal,
+                     [&principal] { principal.ToolButtonOpcoes->setChecked(false); });
+}

@@ -1,0 +1,492 @@
+#include "Main.h"
+
+#include "AdvTrackBar.h"
+#include "Dialogos.h"
+#include "Escalas.h"
+#include "Janelas.h"
+#include "Localidade.h"
+#include "MedidorJanela.h"
+#include "PastasEspeciais.h"
+#include "PortaCom.h"
+#include "NumIO.h"
+#include "Painel.h"
+#include "Vectormeter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QToolButton>
+
+namespace {
+
+constexpr int LarguraDeProjeto = 1003;
+constexpr int AlturaDeProjeto = 601;
+
+// An error that ends an operator's action: the box the platform shows for it.
+void MostraErro(QWidget* dono, const std::exception& erro)
+{
+    const auto* porta = dynamic_cast<const EComPort*>(&erro);
+    Dialogos().MessageBox(dono, QGuiApplication::applicationDisplayName(),
+                          porta ? porta->Mensagem() : QString::fromUtf8(erro.what()), TIconeMensagem::Erro,
+                          TBotaoMensagem::Ok);
+}
+
+template <typename F>
+void Protegido(QWidget* dono, F&& acao)
+{
+    try {
+        acao();
+    } catch (const std::exception& erro) {
+        MostraErro(dono, erro);
+    }
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(TJanelas& janelas, QWidget* parent)
+    : QMainWindow(parent)
+    , FJanelas(janelas)
+    , FLeitor(FEstadoLink)
+    , FComandosSaida(FEstadoLink)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    FJanelas.Principal = this;
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (FJanelas.Principal == this)
+        FJanelas.Principal = nullptr;
+}
+
+void TfrmMain::FormCreate()
+{
+    FEstadoLink.BufferComando.clear();
+    FEstadoLink.BufferRegistro.clear();
+    FEstadoLink.Respondeu = false;
+    FEstadoLink.PortaEncontrada = false;
+
+    CriaToolbar();
+    CriaBarraDeStatus();
+    CriaMedidores();
+    for (int i = 0; i < 2; ++i)
+        FMedidor[i] = std::make_unique<TMedidorJanela>(*FVectormeter[i]);
+    FOperacao = std::make_unique<TOperacao>(FEstado, *FMedidor[0], *FMedidor[1]);
+    LigaPortas();
+
+    setWindowTitle(QStringLiteral("Merovant - VX520 - Balanceamento em Um ou Dois Planos"));
+    FEstado.VetorRI1.Amp = 0;
+    FEstado.VetorRi2.Amp = 0;
+
+    TTelaPrincipal& tela = FOperacao->Tela;
+    tela.LabelRotacaoMain = LabelRotacaoMain->text();
+    tela.lblEstab = lblEstab->text();
+    tela.lblMedia = lblMedia->text();
+    tela.Indicador = {AdvTrackBar->Position(), AdvTrackBar->Min(), AdvTrackBar->Max(), AdvTrackBar->PointerShape()};
+
+    LeConfiguracoes();
+    FOperacao->Inicia();
+    connect(cmbxMedia, &QComboBox::currentIndexChanged, this, &TfrmMain::cmbxMediaChange);
+
+    TimerTempoporta.setInterval(1000);
+    connect(&TimerTempoporta, &QTimer::timeout, this, &TfrmMain::TimerTempoportaTimer);
+    TimerTempoporta.start();
+}
+
+void TfrmMain::LigaPortas()
+{
+    FEscritaComPort = std::make_unique<TPortaComEscrita>(FComPort);
+    FEscritaComPortSaida = std::make_unique<TPortaComEscrita>(FComPortSaida);
+    FOperacao->ComPort = FEscritaComPort.get();
+    FOperacao->ComPortSaida = FEscritaComPortSaida.get();
+    FOperacao->Dono = this;
+    FOperacao->AoEscreverCampo = [this](const QString& campo, const QString& texto) {
+        if (EscreverCampoCalibracao)
+            EscreverCampoCalibracao(campo, texto);
+    };
+    FOperacao->AoLiberarLer = [this] {
+        if (LiberarLer)
+            LiberarLer();
+    };
+    FOperacao->AoBuscarPorta = [this] {
+        if (BuscarPorta)
+            BuscarPorta();
+    };
+    FOperacao->AoGravarDados = [this] {
+        if (AoGravarDados)
+            AoGravarDados();
+    };
+
+    FLeitor.AoRegistro = [this](const TRegistro& registro) { ProcessaRegistro(registro); };
+    FLeitor.AoLog = [this](const TLinhaLog& linha) {
+        if (AoLog)
+            AoLog(linha);
+    };
+    FLeitor.AoResponder = [this] {
+        if (AoResponder)
+            AoResponder();
+    };
+    FComandosSaida.AoBalance = [this] { ToolButtonRefazMediaClick(); };
+    FComandosSaida.AoResultado = [this] { FOperacao->EnviaResultado(Entradas()); };
+
+    connect(&FComPort, &TAfComPort::DataRecived, this, &TfrmMain::ComPortDataRecived);
+    connect(&FComPortSaida, &TAfComPort::DataRecived, this, &TfrmMain::ComPortSaidaDataRecived);
+    connect(&FComPort, &TAfComPort::PortaPerdida, this,
+            [this](TAfComPort*, const QString& mensagem) { pnSerialPort->setText(mensagem); });
+}
+
+void TfrmMain::LeConfiguracoes()
+{
+    const TArquivoIni ini = AbreConfiguracoes();
+    // Kept so the keys of windows that contribute nothing at shut-down are written back unchanged.
+    FConfigLida.Opcoes = LeConfigOpcoes(ini);
+    try {
+        FConfigLida.Relatorio = LeConfigRelatorio(ini);
+    } catch (const EPastaDocumentos&) {
+        // The report window tells the operator; here the folders simply stay as stored.
+        FConfigLida.Relatorio.DirRel = ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirRel"), QString());
+        FConfigLida.Relatorio.DirDados = ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirDados"), QString());
+    }
+    FConfigLida.Calibracao = LeConfigCalibracao(ini);
+
+    resize(LarguraDeProjeto, AlturaDeProjeto);
+    TMedidasDeCentragem medidas;
+    if (const QScreen* tela = QGuiApplication::primaryScreen()) {
+        medidas.LarguraTela = tela->geometry().width();
+        medidas.AlturaTela = tela->geometry().height();
+    }
+    medidas.LarguraJanela = frameGeometry().width();
+    medidas.AlturaJanela = frameGeometry().height();
+    const TConfigPrincipal c = LeConfigPrincipal(ini, medidas);
+    FConfigLida.Principal = c;
+
+    FEstadoLink.VersaoHardware = c.VersaoHardware;
+    cmbxMedia->setCurrentIndex(PosicaoDeMedias(c.Medias));
+    cmbxMediaChange();
+    move(c.Left, c.Top);
+    resize(c.Width, c.Height);
+    GuardaGeometriaNormal();
+    if (c.WS == 2)
+        setWindowState(Qt::WindowMaximized);
+    else if (c.WS == 1)
+        setWindowState(Qt::WindowMinimized);
+}
+
+IMedidor& TfrmMain::Medidor(int plano)
+{
+    return *FMedidor[plano == 2 ? 1 : 0];
+}
+
+QString TfrmMain::GetSpecialFolderPath() const
+{
+    return ::GetSpecialFolderPath();
+}
+
+void TfrmMain::RegistraEntradas(std::function<void(TEntradasOperacao&)> preenche)
+{
+    FPreenchedores.push_back(std::move(preenche));
+}
+
+void TfrmMain::RegistraConfiguracoes(std::function<void(TConfiguracoes&)> contribui)
+{
+    FContribuintes.push_back(std::move(contribui));
+}
+
+TEntradasOperacao TfrmMain::Entradas() const
+{
+    TEntradasOperacao entradas;
+    entradas.Calibrando = tlbtnCalibrar->isChecked();
+    for (const auto& preenche : FPreenchedores)
+        preenche(entradas);
+    return entradas;
+}
+
+TConfigPrincipal TfrmMain::ConfigPrincipal() const
+{
+    TConfigPrincipal c;
+    c.VersaoHardware = FEstadoLink.VersaoHardware;
+    c.Medias = cmbxMedia->currentIndex();
+    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const QPoint posicao = normal ? pos() : FPosicaoNormal;
+    const QSize tamanho = normal ? size() : FTamanhoNormal;
+    c.Left = posicao.x();
+    c.Top = posicao.y();
+    c.Width = tamanho.width();
+    c.Height = tamanho.height();
+    c.WS = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
+    return c;
+}
+
+TConfiguracoes TfrmMain::Configuracoes() const
+{
+    TConfiguracoes c = FConfigLida;
+    c.Principal = ConfigPrincipal();
+    for (const auto& contribui : FContribuintes)
+        contribui(c);
+    return c;
+}
+
+// The size to store is the one the window has when neither maximised nor minimised, so a
+// maximised window comes back maximised over its own normal place, not over the whole screen.
+void TfrmMain::GuardaGeometriaNormal()
+{
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    FPosicaoNormal = pos();
+    FTamanhoNormal = size();
+}
+
+void TfrmMain::moveEvent(QMoveEvent* evento)
+{
+    QMainWindow::moveEvent(evento);
+    GuardaGeometriaNormal();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* evento)
+{
+    QMainWindow::resizeEvent(evento);
+    GuardaGeometriaNormal();
+}
+
+void TfrmMain::ProcessaRegistro(const TRegistro& registro)
+{
+    try {
+        FOperacao->ProcessaLeitura(registro, Entradas());
+    } catch (...) {
+        // The parser drops the record; what changed before the error is still shown.
+        AtualizaTela();
+        throw;
+    }
+    AtualizaTela();
+}
+
+void TfrmMain::AtualizaTela()
+{
+    const TTelaPrincipal& tela = FOperacao->Tela;
+    LabelRotacaoMain->setText(tela.LabelRotacaoMain);
+    lblEstab->setText(tela.lblEstab);
+    StatusPaneMess->setText(tela.StatusPaneMess);
+    RzStatusCalibra->setText(tela.RzStatusCalibra);
+    lblMedia->setText(tela.lblMedia);
+    AdvTrackBar->SetMin(tela.Indicador.Minimo);
+    AdvTrackBar->SetMax(tela.Indicador.Maximo);
+    AdvTrackBar->SetPosition(tela.Indicador.Posicao);
+    AdvTrackBar->SetPointerShape(tela.Indicador.Ponteiro);
+    emit TelaAtualizada();
+}
+
+void TfrmMain::MostraResultado(int plano)
+{
+    FOperacao->MostraResultado(plano, Entradas());
+}
+
+void TfrmMain::CompareNorma(int plano)
+{
+    FOperacao->CompareNorma(plano, Entradas());
+}
+
+void TfrmMain::RefazVeredito()
+{
+    const TEntradasOperacao entradas = Entradas();
+    if (entradas.Modo != TModoPlanos::Mancal2)
+        FOperacao->CompareNorma(1, entradas);
+    if (entradas.Modo != TModoPlanos::Mancal1)
+        FOperacao->CompareNorma(2, entradas);
+}
+
+TDadosSaida TfrmMain::DadosSaida() const
+{
+    TDadosSaida dados;
+    dados.Rotacao = FEstado.Rotacao;
+    dados.Valores = FEstado.Valores;
+    dados.MiliGramas = Entradas().Miligramas;
+    return dados;
+}
+
+void TfrmMain::tlbtnValorInicialClick()
+{
+    FOperacao->tlbtnValorInicialClick(Entradas());
+}
+
+void TfrmMain::tlbtnValorFinalClick()
+{
+    FOperacao->tlbtnValorFinalClick(Entradas());
+}
+
+void TfrmMain::ToolButtonRefazMediaClick()
+{
+    FOperacao->ToolButtonRefazMediaClick();
+    AtualizaTela();
+}
+
+void TfrmMain::cmbxMediaChange()
+{
+    if (cmbxMedia->currentIndex() < 0)
+        cmbxMedia->setCurrentIndex(0);
+    FOperacao->cmbxMediaChange(cmbxMedia->currentText().toInt());
+}
+
+void TfrmMain::TimerTempoportaTimer()
+{
+    Protegido(this, [this] { FOperacao->TimerTempoportaTimer(Entradas(), FEstadoLink.PortaEncontrada); });
+    AtualizaTela();
+}
+
+void TfrmMain::ComPortDataRecived()
+{
+    FLeitor.Processa(FComPort.ReadString());
+}
+
+void TfrmMain::ComPortSaidaDataRecived()
+{
+    FComandosSaida.Recebe(FComPortSaida.ReadString());
+}
+
+void TfrmMain::VectorKeyPress(int tecla)
+{
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return;
+    const TVectormeter* m1 = Vectormeter(1);
+    const TVectormeter* m2 = Vectormeter(2);
+    Protegido(this, [&] {
+        FOperacao->RefinaManual(static_cast<float>(m1->EditAmplitude()->GetValue()),
+                                static_cast<float>(m1->EditFase()->GetValue()),
+                                static_cast<float>(m2->EditAmplitude()->GetValue()),
+                                static_cast<float>(m2->EditFase()->GetValue()), Entradas());
+    });
+}
+
+void TfrmMain::ArcClick(int plano)
+{
+    FOperacao->ArcClick(plano, Entradas());
+}
+
+void TfrmMain::InvertAngleClick(int plano)
+{
+    FOperacao->InvertAngleClick(plano, Entradas());
+}
+
+void TfrmMain::MassDividerClick(int plano)
+{
+    FOperacao->MassDividerClick(plano, Entradas());
+}
+
+void TfrmMain::PesoPadraoClick(int plano)
+{
+    FOperacao->PesoPadraoClick(plano, Entradas());
+}
+
+void TfrmMain::RightClick(int plano)
+{
+    FOperacao->RightClick(plano, Entradas());
+}
+
+void TfrmMain::FormActivate()
+{
+    update();
+    if (HasParams) {
+        HasParams = false;
+        emit MostrarCalibracao();
+    }
+}
+
+void TfrmMain::FormResize()
+{
+    const TDivisaoPlanos d = DivisaoDosPlanos(pnlClient->width());
+    const int altura = pnlClient->height();
+    pnlPlano1->setGeometry(0, 0, d.Largura1, altura);
+    pnlPlano2->setGeometry(d.Esquerda2, 0, d.Largura2, altura);
+}
+
+void TfrmMain::tlbtnCalibrarClick()
+{
+    emit CalibracaoAlternada(tlbtnCalibrar->isChecked());
+}
+
+void TfrmMain::ToolButtonOpcoesClick()
+{
+    emit OpcoesAlternada(ToolButtonOpcoes->isChecked());
+}
+
+void TfrmMain::tlbtnEscalaClick()
+{
+    const bool automatica = tlbtnEscala->isChecked();
+    for (TVectormeter* m : FVectormeter) {
+        m->PanelPlano()->setVisible(!automatica);
+        m->LabelScale()->setVisible(!automatica);
+        m->Modelo()->SetAutoScale(automatica);
+        if (const auto posicao = PosicaoDaEscala(m->Modelo()->Scale()))
+            m->TrackScale()->setValue(*posicao);
+        m->TrackScale()->update();
+    }
+}
+
+void TfrmMain::Vectormeter1TrackScaleChange(int plano)
+{
+    TVectormeter* m = Vectormeter(plano);
+    const float escala = EscalaDaPosicao(m->TrackScale()->value());
+    m->Modelo()->SetGhostScale(escala);
+    m->Modelo()->SetScale(escala);
+    m->LabelScale()->setText(TextoDaEscala(escala, FormatoLocal().DecimalSeparator));
+}
+
+void TfrmMain::tlbtnAjudaClick()
+{
+    const QString documento =
+        QDir::toNativeSeparators(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ajuda VX520.pdf")));
+    if (!Dialogos().AbrirNoShell(documento)) {
+        Dialogos().MessageBox(this, QStringLiteral("Informação"),
+                              QStringLiteral("Não foi possível abrir o documento de ajuda \"%1\".").arg(documento),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+    }
+}
+
+void TfrmMain::TrazParaFrente()
+{
+    if (isMinimized()) {
+        showMaximized();
+    } else {
+        show();
+        raise();
+    }
+    activateWindow();
+}
+
+void TfrmMain::FormClose()
+{
+    if (FFechada)
+        return;
+    FFechada = true;
+    TimerTempoporta.stop();
+    try {
+        SalvaConfiguracoes(Configuracoes());
+    } catch (...) {
+        // Closing goes on whatever the settings file does; the operator is not asked about it.
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent* evento)
+{
+    FormClose();
+    evento->accept();
+    emit Fechada();
+}
+
+void TfrmMain::changeEvent(QEvent* evento)
+{
+    QMainWindow::changeEvent(evento);
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+bool TfrmMain::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == pnlClient && evento->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(objeto, evento);
+}

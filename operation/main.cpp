@@ -1,0 +1,106 @@
+#include "Escalas.h"
+#include "InstanciaUnica.h"
+#include "Janelas.h"
+#include "Main.h"
+
+#if __has_include("uOpcoes.h")
+#include "LigacaoJanelas.h"
+#else
+#include "Configuracoes.h"
+#endif
+#if __has_include("uCalibra.h")
+#include "uCalibra.h"
+#endif
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// Hidden options for demonstrations and scripts: --captura FILE saves a picture of the main
+// window after --captura-apos seconds (8 by default) and closes the program.
+struct TCaptura
+{
+    QString Arquivo;
+    int Segundos = 8;
+};
+
+TCaptura LeCaptura(const QStringList& argumentos)
+{
+    QCommandLineParser parser;
+    QCommandLineOption arquivo(QStringLiteral("captura"), QString(), QStringLiteral("arquivo"));
+    QCommandLineOption segundos(QStringLiteral("captura-apos"), QString(), QStringLiteral("segundos"), QStringLiteral("8"));
+    arquivo.setFlags(QCommandLineOption::HiddenFromHelp);
+    segundos.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({arquivo, segundos});
+    // Calibration files and anything else on the line are not this parser's business.
+    parser.parse(argumentos);
+    TCaptura c;
+    c.Arquivo = parser.value(arquivo);
+    bool ok = false;
+    const int s = parser.value(segundos).toInt(&ok);
+    if (ok && s >= 0)
+        c.Segundos = s;
+    return c;
+}
+
+void AgendaCaptura(TfrmMain& principal, const TCaptura& captura)
+{
+    QTimer::singleShot(captura.Segundos * 1000, &principal, [&principal, captura] {
+        const QString arquivo = QDir(captura.Arquivo).absolutePath();
+        const bool salvo = principal.grab().save(arquivo, "PNG");
+        std::fprintf(salvo ? stdout : stderr, "%s %s\n", salvo ? "captura:" : "captura falhou:",
+                     QDir::toNativeSeparators(arquivo).toLocal8Bit().constData());
+        std::fflush(salvo ? stdout : stderr);
+        principal.close();
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // Named after the program file, before the application takes its title.
+    TInstanciaUnica instancia(QStringLiteral("vx520"));
+    if (instancia.JaEmExecucao())
+        return 0;
+    QApplication::setApplicationDisplayName(QStringLiteral("Balanceador de 1 e 2 planos"));
+
+    TJanelas janelas;
+    TfrmMain principal(janelas);
+#if __has_include("uOpcoes.h")
+    TFormOpcoes opcoes(janelas, LigacoesOpcoes(principal));
+    LigaOpcoes(principal, opcoes);
+#else
+    // Until the options window takes the port over: the interface port stored in the settings.
+    if (const int porta = LeConfigOpcoes(AbreConfiguracoes()).ComPort; porta != 0) {
+        principal.ComPort().SetComNumber(porta);
+        try {
+            principal.ComPort().Open();
+        } catch (const EComPort&) {
+            principal.ComPort().Close();
+        }
+    }
+#endif
+#if __has_include("uCalibra.h")
+    TfrmCalibra calibracao(janelas);
+    for (const QString& arquivo : ArquivosDeCalibracao(QCoreApplication::arguments())) {
+        calibracao.AbreCalClick(arquivo);
+        principal.HasParams = true;
+    }
+    calibracao.hide();
+#endif
+
+    QObject::connect(&instancia, &TInstanciaUnica::AtivacaoPedida, &principal, &TfrmMain::TrazParaFrente);
+    QObject::connect(&principal, &TfrmMain::Fechada, &app, &QApplication::quit);
+    const TCaptura captura = LeCaptura(QCoreApplication::arguments());
+    if (!captura.Arquivo.isEmpty())
+        AgendaCaptura(principal, captura);
+
+    principal.show();
+    return app.exec();
+}

@@ -1,0 +1,549 @@
+#include "AdvTrackBar.h"
+#include "DialogosTeste.h"
+#include "Escalas.h"
+#include "Janelas.h"
+#include "Localidade.h"
+#include "Main.h"
+#include "NumIO.h"
+#include "Painel.h"
+#include "PastasEspeciais.h"
+#include "TesteBase.h"
+#include "Vectormeter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+// The main window built offscreen: its controls at start-up, the settings it reads and writes,
+// and the wiring of its toolbar, meters and timer to the logic.
+class TstPrincipal : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void escalas_data();
+    void escalas();
+    void divisaoDosPlanos_data();
+    void divisaoDosPlanos();
+    void arquivosDeCalibracao();
+    void ponteiroDoIndicador_data();
+    void ponteiroDoIndicador();
+
+    void primeiroUsoMostraOsPadroes();
+    void barraDeFerramentas_data();
+    void barraDeFerramentas();
+    void configuracoesRestauradasEGravadasIguais();
+    void contribuicoesDasOutrasJanelasSaoGravadas();
+    void arquivoIlegivelNaoImpedeOFechamento();
+    void escalaManual();
+    void redimensionaOsPlanos();
+    void botoesAlternamEAvisam();
+    void arquivoDeCalibracaoTrazACalibracaoNaPrimeiraAtivacao();
+    void botoesDosMedidoresAgemNosDoisPlanosLigados();
+    void semRotacaoAposQuatroSegundos();
+    void mediasEscolhidasNaLista();
+    void ajudaAbreODocumento();
+    void segundaPartidaRestauraAJanela();
+};
+
+namespace {
+
+QByteArray LeBytes(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void EscreveBytes(const QString& arquivo, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(arquivo).absolutePath());
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray FixtureEstacao()
+{
+    return LeBytes(TesteBase::Fixture(QStringLiteral("settings/estacao-windows.ini")));
+}
+
+} // namespace
+
+void TstPrincipal::init()
+{
+    TTesteBase::init();
+    QDir(PastaDeConfiguracao()).removeRecursively();
+}
+
+void TstPrincipal::escalas_data()
+{
+    QTest::addColumn<float>("escala");
+    QTest::addColumn<int>("posicao");
+    QTest::newRow("primeira") << 0.005f << 0;
+    QTest::newRow("50") << 50.0f << 12;
+    QTest::newRow("ultima") << 1000000.0f << 25;
+    QTest::newRow("fora dos passos") << 30.0f << -1;
+    QTest::newRow("quase 0.01") << std::nextafter(0.01f, 0.0f) << -1;
+}
+
+void TstPrincipal::escalas()
+{
+    QFETCH(float, escala);
+    QFETCH(int, posicao);
+    QCOMPARE(ESCALAS().size(), 26u);
+    const auto p = PosicaoDaEscala(escala);
+    QCOMPARE(p.value_or(-1), posicao);
+    if (p)
+        QCOMPARE(EscalaDaPosicao(*p), escala);
+}
+
+void TstPrincipal::divisaoDosPlanos_data()
+{
+    QTest::addColumn<int>("cliente");
+    QTest::addColumn<int>("largura1");
+    QTest::addColumn<int>("esquerda2");
+    QTest::addColumn<int>("largura2");
+    QTest::newRow("801") << 801 << 398 << 400 << 400;
+    QTest::newRow("1003") << 1003 << 499 << 501 << 501;
+    QTest::newRow("800") << 800 << 398 << 400 << 400;
+}
+
+void TstPrincipal::divisaoDosPlanos()
+{
+    QFETCH(int, cliente);
+    const TDivisaoPlanos d = DivisaoDosPlanos(cliente);
+    QTEST(d.Largura1, "largura1");
+    QTEST(d.Esquerda2, "esquerda2");
+    QTEST(d.Largura2, "largura2");
+}
+
+void TstPrincipal::arquivosDeCalibracao()
+{
+    QTemporaryDir pasta;
+    const auto cria = [&](const QString& nome) {
+        const QString caminho = pasta.filePath(nome);
+        EscreveBytes(caminho, "[Balanceamento]\r\n");
+        return caminho;
+    };
+    const QString maiusculo = cria(QStringLiteral("rotor.CALBAL"));
+    const QString minusculo = cria(QStringLiteral("outro.calbal"));
+    const QString misto = cria(QStringLiteral("terceiro.CalBal"));
+    const QString outraExtensao = cria(QStringLiteral("rotor.BalDados"));
+    QDir(pasta.path()).mkdir(QStringLiteral("pasta.CalBal"));
+    const QStringList argumentos = {QStringLiteral("/usr/bin/vx520"), maiusculo, pasta.filePath(QStringLiteral("falta.CalBal")),
+                                    outraExtensao, minusculo, pasta.filePath(QStringLiteral("pasta.CalBal")), misto};
+    QCOMPARE(ArquivosDeCalibracao(argumentos), (QStringList{maiusculo, minusculo, misto}));
+}
+
+void TstPrincipal::ponteiroDoIndicador_data()
+{
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<int>("minimo");
+    QTest::addColumn<int>("maximo");
+    QTest::addColumn<int>("x");
+    QTest::newRow("no meio") << 1000 << 750 << 1250 << 100;
+    QTest::newRow("abaixo do minimo") << 0 << 750 << 1250 << 0;
+    QTest::newRow("acima do maximo") << 5000 << 750 << 1250 << 200;
+    QTest::newRow("faixa vazia") << 10 << 0 << 0 << 0;
+}
+
+void TstPrincipal::ponteiroDoIndicador()
+{
+    QFETCH(int, posicao);
+    QFETCH(int, minimo);
+    QFETCH(int, maximo);
+    QTEST(XDoPonteiro(posicao, minimo, maximo, 200), "x");
+}
+
+void TstPrincipal::primeiroUsoMostraOsPadroes()
+{
+    QVERIFY(!QFile::exists(ArquivoDeConfiguracao()));
+    TJanelas janelas;
+    auto* janela = new TfrmMain(janelas);
+    QCOMPARE(janelas.Principal, janela);
+    QCOMPARE(janela->windowTitle(), QStringLiteral("Merovant - VX520 - Balanceamento em Um ou Dois Planos"));
+
+    // 800 by 600, centred by the design size it had before.
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(janela->size(), QSize(800, 600));
+    QCOMPARE(janela->pos(), QPoint((tela.width() - 1003) / 2, (tela.height() - 601) / 2));
+    QCOMPARE(janela->windowState(), Qt::WindowNoState);
+
+    QCOMPARE(janela->cmbxMedia->currentText(), QStringLiteral("2"));
+    QCOMPARE(janela->cmbxMedia->count(), 15);
+    QCOMPARE(janela->Estado().Medias, 2);
+    QCOMPARE(janela->Estado().Contadores.ContaMedias, 3);
+    QVERIFY(janela->Estado().Contadores.MediaConcluida);
+    QCOMPARE(janela->LabelRotacaoMain->text(), QStringLiteral("0 RPM"));
+    QCOMPARE(janela->lblEstab->text(), QStringLiteral(" O"));
+    QCOMPARE(janela->lblMedia->text(), QStringLiteral("Média:"));
+    QCOMPARE(janela->AdvTrackBar->Max(), 20000);
+    QCOMPARE(janela->AdvTrackBar->PointerShape(), TPonteiroRotacao::tsTriangleLeft);
+    QVERIFY(janela->TimerTempoporta.isActive());
+    QCOMPARE(janela->TimerTempoporta.interval(), 1000);
+    QVERIFY(!janela->ComPort().Active());
+    QVERIFY(!janela->ComPortSaida().Active());
+    QVERIFY(janela->EstadoLink().VersaoHardware.isEmpty());
+    QCOMPARE(janela->statusBar()->objectName(), QStringLiteral("stsbrMain"));
+    for (int p = 1; p <= 2; ++p) {
+        TVectormeter* m = janela->Vectormeter(p);
+        QCOMPARE(m->parentWidget(), p == 1 ? janela->pnlPlano1 : janela->pnlPlano2);
+        QVERIFY(m->PanelPlano()->isHidden());
+        QVERIFY(m->ButtonDown()->isHidden());
+        QVERIFY(!m->ButtonRight()->isHidden());
+        QVERIFY(m->Modelo()->AutoScale());
+        QCOMPARE(m->PanelInfo1()->Caption(), QStringLiteral("Plano %1").arg(p));
+        QCOMPARE(m->ButtonArc()->toolTip(), QStringLiteral("Arco / Graus"));
+        QCOMPARE(m->ButtonRight()->toolTip(), QStringLiteral("Raio de Correção"));
+        QCOMPARE(m->ButtonInvertAngle()->toolTip(), QStringLiteral("Adicionar Massa"));
+        QCOMPARE(m->ButtonMassDivider()->toolTip(), QStringLiteral("Divisão de Massa"));
+        QCOMPARE(m->ButtonDown()->toolTip(), QStringLiteral("Peso padrão"));
+        QCOMPARE(m->EditAmplitude()->toolTip(), QStringLiteral("Pressione Enter para atualizar"));
+        QCOMPARE(m->EditFase()->toolTip(), QStringLiteral("Pressione Enter para atualizar"));
+    }
+
+    // Closing writes every key: the main window's from its controls, the rest as read (defaults).
+    janela->close();
+    delete janela;
+    QCOMPARE(janelas.Principal, nullptr);
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    const QString config = QStringLiteral("Configuração");
+    QCOMPARE(ini.ReadString(config, QStringLiteral("Medias"), QString()), QStringLiteral("1"));
+    QCOMPARE(ini.ReadString(config, QStringLiteral("Width"), QString()), QStringLiteral("800"));
+    QCOMPARE(ini.ReadString(config, QStringLiteral("Height"), QString()), QStringLiteral("600"));
+    QCOMPARE(ini.ReadString(config, QStringLiteral("WS"), QString()), QStringLiteral("0"));
+    QCOMPARE(ini.ReadString(config, QStringLiteral("COM Port"), QString()), QStringLiteral("0"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("Circulos"), QString()), QStringLiteral("5"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Saida"), QStringLiteral("Baud Rate Main"), QString()), QStringLiteral("9600"));
+    int chaves = 0;
+    for (const QString& secao : ini.ReadSections())
+        chaves += ini.ReadSection(secao).size();
+    QCOMPARE(chaves, static_cast<int>(NumeroDeChaves));
+}
+
+void TstPrincipal::barraDeFerramentas_data()
+{
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("legenda");
+    QTest::addColumn<QString>("dica");
+    QTest::addColumn<bool>("alterna");
+    QTest::addColumn<bool>("baixo");
+    QTest::newRow("Calibração") << "tlbtnCalibrar" << "Calibração" << "Calibração" << true << false;
+    QTest::newRow("Escala") << "tlbtnEscala" << "Escala" << "Escala automática" << true << true;
+    QTest::newRow("Valor Inicial") << "tlbtnValorInicial" << "Valor Inicial" << "Salvar como valor inicial" << false << false;
+    QTest::newRow("Valor final") << "tlbtnValorFinal" << "Valor final" << "Finalizar Balanceamento" << false << false;
+    QTest::newRow("Refazer") << "ToolButtonRefazMedia" << "" << "Refazer Medidas" << false << false;
+    QTest::newRow("Opções") << "ToolButtonOpcoes" << "" << "Opções" << true << false;
+    QTest::newRow("Relatório") << "ToolButtonRelatorio" << "" << "Relatório" << false << false;
+    QTest::newRow("Sobre") << "tlbtnSobre" << "Sobre" << "Sobre" << false << false;
+    QTest::newRow("Ajuda") << "tlbtnAjuda" << "Ajuda" << "Ajuda" << false << false;
+}
+
+void TstPrincipal::barraDeFerramentas()
+{
+    QFETCH(QString, nome);
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    auto* botao = janela.rztlbrMain->findChild<QToolButton*>(nome);
+    QVERIFY(botao);
+    QTEST(botao->text(), "legenda");
+    QTEST(botao->toolTip(), "dica");
+    QTEST(botao->isCheckable(), "alterna");
+    QTEST(botao->isChecked(), "baixo");
+    QVERIFY(!botao->icon().isNull());
+    QCOMPARE(janela.cmbxMedia->toolTip(), QStringLiteral("Selecione o número de médias"));
+    QCOMPARE(janela.PopupMenuReport->actions().size(), 2);
+    QCOMPARE(janela.PopupMenuReport->actions().at(0)->text(), QStringLiteral("Novo Relatório"));
+    QCOMPARE(janela.PopupMenuReport->actions().at(1)->text(), QStringLiteral("Novo Modelo"));
+    janela.close();
+}
+
+void TstPrincipal::configuracoesRestauradasEGravadasIguais()
+{
+    const QByteArray estacao = FixtureEstacao();
+    QVERIFY(!estacao.isEmpty());
+    EscreveBytes(ArquivoDeConfiguracao(), estacao);
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+
+    QCOMPARE(janela.EstadoLink().VersaoHardware, QStringLiteral("USB"));
+    QCOMPARE(janela.cmbxMedia->currentIndex(), 5);
+    QCOMPARE(janela.Estado().Medias, 10);
+    QCOMPARE(janela.Estado().Contadores.ContaMedias, 11);
+    // Position and size first, then the state.
+    QVERIFY(janela.isMaximized());
+    QCOMPARE(janela.normalGeometry().size(), QSize(1024, 768));
+    QCOMPARE(janela.Configuracoes().Principal.Left, -8);
+    QCOMPARE(janela.Configuracoes().Principal.Top, 120);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QVERIFY(janela.isMaximized());
+
+    // "Resultado" is written from the options window's choice, which starts at "Gramas" on every
+    // run; every other byte comes back as it was.
+    janela.close();
+    QByteArray esperado = estacao;
+    esperado.replace("Resultado=2\r\n", "Resultado=0\r\n");
+    QCOMPARE(LeBytes(ArquivoDeConfiguracao()), esperado);
+}
+
+void TstPrincipal::contribuicoesDasOutrasJanelasSaoGravadas()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.RegistraConfiguracoes([](TConfiguracoes& c) {
+        c.Opcoes.ComPort = 41;
+        c.Opcoes.TempoRearme = 30;
+    });
+    janela.RegistraConfiguracoes([](TConfiguracoes& c) { c.Calibracao.TextoSaida = QStringLiteral("%ROT\\r"); });
+    janela.cmbxMedia->setCurrentIndex(14);
+    janela.EstadoLink().VersaoHardware = QStringLiteral("Serial");
+    janela.close();
+
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    const QString config = QStringLiteral("Configuração");
+    QCOMPARE(ini.ReadInteger(config, QStringLiteral("COM Port"), 0), 41);
+    QCOMPARE(ini.ReadInteger(config, QStringLiteral("Tempo Rearme"), 0), 30);
+    QCOMPARE(ini.ReadInteger(config, QStringLiteral("Medias"), 0), 14);
+    QCOMPARE(ini.ReadString(config, QStringLiteral("VersaoHardware"), QString()), QStringLiteral("Serial"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Saida"), QStringLiteral("TextoSaida"), QString()), QStringLiteral("%ROT\\r"));
+}
+
+void TstPrincipal::arquivoIlegivelNaoImpedeOFechamento()
+{
+    // A settings "file" that is a folder cannot be written: closing still ends quietly.
+    QDir().mkpath(ArquivoDeConfiguracao());
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    QSignalSpy fechada(&janela, &TfrmMain::Fechada);
+    janela.show();
+    QVERIFY(janela.close());
+    QCOMPARE(fechada.size(), 1);
+    QVERIFY(!janela.TimerTempoporta.isActive());
+    QVERIFY(QFileInfo(ArquivoDeConfiguracao()).isDir());
+}
+
+void TstPrincipal::escalaManual()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    TVectormeter* m1 = janela.Vectormeter(1);
+    TVectormeter* m2 = janela.Vectormeter(2);
+    m2->TrackScale()->setValue(3);
+    m1->Modelo()->SetScale(50);
+    m2->Modelo()->SetScale(30);
+
+    janela.tlbtnEscala->click();
+    QVERIFY(!janela.tlbtnEscala->isChecked());
+    for (TVectormeter* m : {m1, m2}) {
+        QVERIFY(!m->PanelPlano()->isHidden());
+        QVERIFY(!m->LabelScale()->isHidden());
+        QVERIFY(!m->Modelo()->AutoScale());
+    }
+    QCOMPARE(m1->TrackScale()->value(), 12);
+    QCOMPARE(m1->LabelScale()->text(), QStringLiteral("Escala: ") + QString::fromStdString(FormataValor(50, ',')));
+    // No step equals 30: the slider stays where it was.
+    QCOMPARE(m2->TrackScale()->value(), 3);
+
+    m1->TrackScale()->setValue(0);
+    QCOMPARE(m1->Modelo()->Scale(), 0.005f);
+    QCOMPARE(m1->Modelo()->GhostScale(), 0.005f);
+    QCOMPARE(m1->LabelScale()->text(), QStringLiteral("Escala: ") + QString::fromStdString(FormataValor(0.005f, ',')));
+    QCOMPARE(m2->Modelo()->Scale(), 30.0f);
+
+    janela.tlbtnEscala->click();
+    QVERIFY(m1->PanelPlano()->isHidden());
+    QVERIFY(m1->Modelo()->AutoScale());
+    QCOMPARE(m1->TrackScale()->value(), 0);
+    janela.close();
+}
+
+void TstPrincipal::redimensionaOsPlanos()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.resize(801 + janela.width() - janela.pnlClient->width(), 500);
+    QTRY_COMPARE(janela.pnlClient->width(), 801);
+    QTRY_COMPARE(janela.pnlPlano1->width(), 398);
+    QCOMPARE(janela.pnlPlano2->x(), 400);
+    QCOMPARE(janela.pnlPlano2->width(), 400);
+    QCOMPARE(janela.pnlPlano1->height(), janela.pnlClient->height());
+    // Each meter fills its panel.
+    QCOMPARE(janela.Vectormeter(1)->size(), janela.pnlPlano1->size());
+    QCOMPARE(janela.Vectormeter(2)->size(), janela.pnlPlano2->size());
+    janela.close();
+}
+
+void TstPrincipal::botoesAlternamEAvisam()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    QSignalSpy calibracao(&janela, &TfrmMain::CalibracaoAlternada);
+    QSignalSpy opcoes(&janela, &TfrmMain::OpcoesAlternada);
+    QSignalSpy relatorio(&janela, &TfrmMain::NovoRelatorio);
+    QSignalSpy modelo(&janela, &TfrmMain::NovoModelo);
+    QSignalSpy sobre(&janela, &TfrmMain::SobreClicado);
+
+    janela.tlbtnCalibrar->click();
+    QVERIFY(janela.Entradas().Calibrando);
+    janela.tlbtnCalibrar->click();
+    QVERIFY(!janela.Entradas().Calibrando);
+    QCOMPARE(calibracao.size(), 2);
+    QCOMPARE(calibracao.at(0).at(0).toBool(), true);
+    QCOMPARE(calibracao.at(1).at(0).toBool(), false);
+
+    janela.ToolButtonOpcoes->click();
+    QCOMPARE(opcoes.size(), 1);
+    QCOMPARE(opcoes.at(0).at(0).toBool(), true);
+    QVERIFY(janela.ToolButtonOpcoes->isChecked());
+
+    janela.PopupMenuReport->actions().at(0)->trigger();
+    janela.PopupMenuReport->actions().at(1)->trigger();
+    janela.tlbtnSobre->click();
+    QCOMPARE(relatorio.size(), 1);
+    QCOMPARE(modelo.size(), 1);
+    QCOMPARE(sobre.size(), 1);
+    janela.close();
+}
+
+void TstPrincipal::arquivoDeCalibracaoTrazACalibracaoNaPrimeiraAtivacao()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    QSignalSpy mostrar(&janela, &TfrmMain::MostrarCalibracao);
+    janela.HasParams = true;
+    janela.show();
+    janela.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&janela));
+    QTRY_COMPARE(mostrar.size(), 1);
+    QVERIFY(!janela.HasParams);
+    janela.FormActivate();
+    QCOMPARE(mostrar.size(), 1);
+    janela.close();
+}
+
+void TstPrincipal::botoesDosMedidoresAgemNosDoisPlanosLigados()
+{
+    TDialogosTeste dialogos;
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    bool ligados = true;
+    janela.RegistraEntradas([&ligados](TEntradasOperacao& e) { e.Linkar2Planos = ligados; });
+    TVectormeter* m1 = janela.Vectormeter(1);
+    TVectormeter* m2 = janela.Vectormeter(2);
+    m1->Modelo()->SetAmplitude(12.5f);
+    m1->Modelo()->SetPhase(45);
+
+    QTest::mouseClick(m1->ButtonInvertAngle(), Qt::LeftButton);
+    QVERIFY(m1->ButtonInvertAngle()->isChecked());
+    QVERIFY(m2->ButtonInvertAngle()->isChecked());
+    QCOMPARE(m1->ButtonInvertAngle()->toolTip(), QStringLiteral("Remover massa"));
+    QCOMPARE(m2->ButtonInvertAngle()->toolTip(), QStringLiteral("Remover massa"));
+    QVERIFY(m1->PanelResultado()->Caption().startsWith(QStringLiteral("Remover ")));
+    QCOMPARE(m1->PanelResultado()->FontColor(), QColor(255, 0, 0));
+    QVERIFY(m2->Modelo()->InvertAngle());
+
+    QTest::mouseClick(m2->ButtonMassDivider(), Qt::LeftButton);
+    QVERIFY(m1->Modelo()->MassDivider());
+    QVERIFY(m2->Modelo()->MassDivider());
+    QVERIFY(!m1->PanelDivisor()->Caption().isEmpty());
+
+    ligados = false;
+    QTest::mouseClick(m1->ButtonArc(), Qt::LeftButton);
+    QVERIFY(m1->ButtonArc()->isChecked());
+    QVERIFY(!m2->ButtonArc()->isChecked());
+    QCOMPARE(m1->Modelo()->UnitType(), utArc);
+
+    // The radius dialog: the typed radius lands in the meter and the button comes back up.
+    dialogos.RespostasTexto.push_back(QStringLiteral("150"));
+    QTest::mouseClick(m1->ButtonRight(), Qt::LeftButton);
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Entrada).size(), 1);
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Entrada).at(0).Titulo, QStringLiteral("Raio de Correção"));
+    QCOMPARE(m1->Modelo()->FRaioC, 150.0f);
+    QVERIFY(!m1->ButtonRight()->isChecked());
+    janela.close();
+}
+
+void TstPrincipal::semRotacaoAposQuatroSegundos()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    QSignalSpy tela(&janela, &TfrmMain::TelaAtualizada);
+    for (int i = 0; i < 3; ++i)
+        janela.TimerTempoportaTimer();
+    QCOMPARE(janela.lblEstab->text(), QStringLiteral(" O"));
+    janela.TimerTempoportaTimer();
+    QCOMPARE(janela.LabelRotacaoMain->text(), QStringLiteral("0 RPM"));
+    QCOMPARE(janela.lblEstab->text(), QStringLiteral(" Sem rotação..."));
+    QCOMPARE(janela.StatusPaneMess->text(), QStringLiteral("Sem k0 (7)"));
+    QCOMPARE(janela.lblMedia->text(), QStringLiteral("Media 0/2"));
+    QCOMPARE(janela.AdvTrackBar->PointerShape(), TPonteiroRotacao::tsTriangleRight);
+    QCOMPARE(tela.size(), 4);
+    janela.close();
+}
+
+void TstPrincipal::mediasEscolhidasNaLista()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.cmbxMedia->setCurrentIndex(9);
+    QCOMPARE(janela.Estado().Medias, 50);
+    // Choosing does not restart the average under way.
+    QCOMPARE(janela.Estado().Contadores.ContaMedias, 3);
+    janela.ToolButtonRefazMedia->click();
+    QCOMPARE(janela.lblMedia->text(), QStringLiteral("Media 0/50"));
+    QCOMPARE(janela.Estado().Contadores.ContaMedias, 0);
+    janela.close();
+}
+
+void TstPrincipal::ajudaAbreODocumento()
+{
+    TDialogosTeste dialogos;
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    const QString documento =
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + QStringLiteral("/Ajuda VX520.pdf"));
+    janela.tlbtnAjuda->click();
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Shell).size(), 1);
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Shell).at(0).Texto, documento);
+    QVERIFY(dialogos.Mensagens().isEmpty());
+
+    // No viewer or no document: the operator is told, rather than nothing happening.
+    dialogos.ResultadoShell = false;
+    janela.tlbtnAjuda->click();
+    QCOMPARE(dialogos.Mensagens(),
+             QStringList{QStringLiteral("Não foi possível abrir o documento de ajuda \"%1\".").arg(documento)});
+    janela.close();
+}
+
+void TstPrincipal::segundaPartidaRestauraAJanela()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    janela.showMinimized();
+    QTRY_VERIFY(janela.isMinimized());
+    janela.TrazParaFrente();
+    QTRY_VERIFY(janela.isMaximized());
+    QVERIFY(!janela.isMinimized());
+    janela.close();
+}
+
+VX520_TEST_MAIN(TstPrincipal)
+#include "tst_Principal.moc"
