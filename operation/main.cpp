@@ -1,16 +1,6 @@
-#include "Escalas.h"
 #include "InstanciaUnica.h"
-#include "Janelas.h"
 #include "Main.h"
-
-#if __has_include("uOpcoes.h")
-#include "LigacaoJanelas.h"
-#else
-#include "Configuracoes.h"
-#endif
-#if __has_include("uCalibra.h")
-#include "uCalibra.h"
-#endif
+#include "Programa.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -70,30 +60,8 @@ int main(int argc, char* argv[])
         return 0;
     QApplication::setApplicationDisplayName(QStringLiteral("Balanceador de 1 e 2 planos"));
 
-    TJanelas janelas;
-    TfrmMain principal(janelas);
-#if __has_include("uOpcoes.h")
-    TFormOpcoes opcoes(janelas, LigacoesOpcoes(principal));
-    LigaOpcoes(principal, opcoes);
-#else
-    // Until the options window takes the port over: the interface port stored in the settings.
-    if (const int porta = LeConfigOpcoes(AbreConfiguracoes()).ComPort; porta != 0) {
-        principal.ComPort().SetComNumber(porta);
-        try {
-            principal.ComPort().Open();
-        } catch (const EComPort&) {
-            principal.ComPort().Close();
-        }
-    }
-#endif
-#if __has_include("uCalibra.h")
-    TfrmCalibra calibracao(janelas);
-    for (const QString& arquivo : ArquivosDeCalibracao(QCoreApplication::arguments())) {
-        calibracao.AbreCalClick(arquivo);
-        principal.HasParams = true;
-    }
-    calibracao.hide();
-#endif
+    TPrograma programa(QCoreApplication::arguments());
+    TfrmMain& principal = programa.Principal();
 
     QObject::connect(&instancia, &TInstanciaUnica::AtivacaoPedida, &principal, &TfrmMain::TrazParaFrente);
     QObject::connect(&principal, &TfrmMain::Fechada, &app, &QApplication::quit);

@@ -1,0 +1,39 @@
+#include "Programa.h"
+
+#include "Escalas.h"
+#include "LigacaoJanelas.h"
+#include "Main.h"
+
+#include <QWidget>
+
+#if __has_include("uCalibra.h")
+#include "uCalibra.h"
+#endif
+
+TPrograma::TPrograma(const QStringList& argumentos)
+{
+    FPrincipal = std::make_unique<TfrmMain>(Janelas);
+    FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
+    LigaOpcoes(*FPrincipal, *FOpcoes);
+#if __has_include("uCalibra.h")
+    auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
+    for (const QString& arquivo : ArquivosDeCalibracao(argumentos)) {
+        calibracao->AbreCalClick(arquivo);
+        FPrincipal->HasParams = true;
+    }
+    calibracao->hide();
+    FCalibracao = std::move(calibracao);
+#else
+    (void)argumentos;
+    // The calibration window restores these controls of the options window when it is created;
+    // until it exists they are restored here, so closing writes back what was read.
+    FOpcoes->AplicaConfigCalibracao(LeConfigCalibracao(AbreConfiguracoes()));
+#endif
+}
+
+TPrograma::~TPrograma()
+{
+    FCalibracao.reset();
+    FOpcoes.reset();
+    FPrincipal.reset();
+}

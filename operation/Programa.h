@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Janelas.h"
+
+#include <QStringList>
+#include <memory>
+
+class QWidget;
+class TfrmMain;
+class TFormOpcoes;
+
+// The program's windows, created once in the start-up order (main window, options, then the
+// later ones as they exist), each reading its settings as it is created, wired to each other, and
+// the calibration files of the command line opened. Destroyed in the reverse order.
+class TPrograma
+{
+public:
+    explicit TPrograma(const QStringList& argumentos);
+    ~TPrograma();
+    TPrograma(const TPrograma&) = delete;
+    TPrograma& operator=(const TPrograma&) = delete;
+
+    TJanelas Janelas;
+    TfrmMain& Principal() { return *FPrincipal; }
+    TFormOpcoes& Opcoes() { return *FOpcoes; }
+
+private:
+    std::unique_ptr<TfrmMain> FPrincipal;
+    std::unique_ptr<TFormOpcoes> FOpcoes;
+    std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
+};

@@ -1,0 +1,153 @@
+#include "AfComPort.h"
+#include "Configuracoes.h"
+#include "Main.h"
+#include "PastasEspeciais.h"
+#include "Programa.h"
+#include "PtyTeste.h"
+#include "SimuladorPty.h"
+#include "TesteBase.h"
+#include "Vectormeter.h"
+#include "uOpcoes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSpinBox>
+#include <QToolButton>
+
+// The program's windows as start-up creates and wires them: the stored interface port opened on
+// the simulated interface, the options window's share of the inputs and of the settings, and the
+// settings file read by every window and written back byte for byte.
+class TstPrograma : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void primeiraPartidaNaPortaGuardada();
+    void opcoesLigadasAJanelaPrincipal();
+    void configuracoesDaEstacaoVoltamIguais();
+};
+
+namespace {
+
+constexpr int PortaSimulada = 48;
+constexpr int PortaDeSaida = 49;
+
+QByteArray LeBytes(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void EscreveConfiguracoes(const QByteArray& bytes)
+{
+    QDir().mkpath(PastaDeConfiguracao());
+    QFile f(ArquivoDeConfiguracao());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+void TstPrograma::init()
+{
+    TTesteBase::init();
+    QDir(PastaDeConfiguracao()).removeRecursively();
+}
+
+// What scripts/run sets up: a settings file naming only the simulator's port.
+void TstPrograma::primeiraPartidaNaPortaGuardada()
+{
+    TSimuladorPty simulador;
+    QVERIFY(simulador.Abre());
+    QVERIFY(simulador.RegistraPorta(PortaSimulada));
+    simulador.Modelo().FixaRotacao(1500);
+    EscreveConfiguracoes("[Configura\xe7\xe3o]\r\nCOM Port=48\r\n");
+
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    principal.TimerTempoporta.stop();
+    QVERIFY(principal.ComPort().Active());
+    QCOMPARE(principal.ComPort().ComNumber(), PortaSimulada);
+    QTRY_VERIFY(simulador.ProgramaConectado());
+
+    QVERIFY(simulador.EnviaLeitura());
+    QTRY_COMPARE(principal.LabelRotacaoMain->text(), QStringLiteral("1500 RPM"));
+    QCOMPARE(principal.lblEstab->text(), QStringLiteral(" Estabilização OK"));
+    // Every record also went to the options window's diagnostics log.
+    QTRY_VERIFY(programa.Opcoes().LinhasDoLog().size() >= 5);
+    QVERIFY(programa.Opcoes().LinhasDoLog().last().startsWith(QStringLiteral("E1500 (RPM) - ")));
+
+    principal.close();
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Configuração"), QStringLiteral("COM Port"), 0), PortaSimulada);
+}
+
+void TstPrograma::opcoesLigadasAJanelaPrincipal()
+{
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    TFormOpcoes& opcoes = programa.Opcoes();
+    QCOMPARE(programa.Janelas.Principal, &principal);
+    QCOMPARE(programa.Janelas.Opcoes, &opcoes);
+
+    principal.ToolButtonOpcoes->click();
+    QVERIFY(opcoes.isVisible());
+    opcoes.close();
+    QVERIFY(!opcoes.isVisible());
+    QVERIFY(!principal.ToolButtonOpcoes->isChecked());
+    principal.ToolButtonOpcoes->click();
+    QVERIFY(opcoes.isVisible());
+    principal.ToolButtonOpcoes->click();
+    QVERIFY(!opcoes.isVisible());
+
+    QVERIFY(!principal.Entradas().Linkar2Planos);
+    opcoes.chckbx2Planos->setChecked(true);
+    QVERIFY(principal.Entradas().Linkar2Planos);
+
+    opcoes.spedtTempo->setValue(120);
+    principal.close();
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadInteger(QStringLiteral("Configuração"), QStringLiteral("Tempo Rearme"), 0), 120);
+    QCOMPARE(ini.ReadBool(QStringLiteral("Opcoes"), QStringLiteral("CheckBox Alterações"), false), true);
+}
+
+// A station's file with both ports on pseudo-terminals (so both lists hold them): every window
+// reads its keys and the writer gives back the same bytes, but for "Resultado", which always
+// starts at "Gramas".
+void TstPrograma::configuracoesDaEstacaoVoltamIguais()
+{
+    TSimuladorPty simulador;
+    QVERIFY(simulador.Abre());
+    QVERIFY(simulador.RegistraPorta(PortaSimulada));
+    TPtyTeste saida;
+    QVERIFY(saida.Valido());
+    QVERIFY(saida.Registra(PortaDeSaida));
+    QByteArray estacao = LeBytes(TesteBase::Fixture(QStringLiteral("settings/estacao-windows.ini")));
+    QVERIFY(estacao.contains("COM Port=3\r\n") && estacao.contains("COM Port=4\r\n"));
+    estacao.replace("COM Port=3\r\n", "COM Port=48\r\n");
+    estacao.replace("COM Port=4\r\n", "COM Port=49\r\n");
+    EscreveConfiguracoes(estacao);
+
+    {
+        TPrograma programa({});
+        TfrmMain& principal = programa.Principal();
+        QVERIFY(principal.ComPort().Active());
+        QVERIFY(principal.ComPortSaida().Active());
+        QCOMPARE(principal.ComPort().BaudRate(), TBaudRate::br115200);
+        QCOMPARE(principal.ComPortSaida().BaudRate(), TBaudRate::br19200);
+        QCOMPARE(principal.cmbxMedia->currentText(), QStringLiteral("10"));
+        QVERIFY(principal.isMaximized());
+        QCOMPARE(principal.Vectormeter(1)->Modelo()->CircleDivisions(), 7);
+        principal.close();
+    }
+    QByteArray esperado = estacao;
+    esperado.replace("Resultado=2\r\n", "Resultado=0\r\n");
+    QCOMPARE(LeBytes(ArquivoDeConfiguracao()), esperado);
+}
+
+VX520_TEST_MAIN(TstPrograma)
+#include "tst_Programa.moc"
