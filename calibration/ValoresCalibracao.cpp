@@ -1,10 +1,7 @@
 #include "ValoresCalibracao.h"
 
-#include <QRegularExpression>
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
+#include "NumIOTexto.h"
+
 #include <utility>
 #include <vector>
 
@@ -47,19 +44,6 @@ const std::vector<std::pair<QString, TMembro>>& TabelaCampos()
         {QStringLiteral("NumIODiv2"), &TValoresCalibracao::NumIODiv2},
     };
     return Tabela;
-}
-
-// Unsigned digits of base 16, 8 or 2 accumulated in 32 bits, as the field's scanners do.
-double ValorInteiro(const QString& digitos, int base)
-{
-    std::uint32_t valor = 0;
-    for (const QChar c : digitos) {
-        const int digito = c.isDigit() ? c.unicode() - '0' : (c >= u'a' && c <= u'f' ? c.unicode() - 'a' + 10 : 99);
-        if (digito >= base)
-            return 0;
-        valor = valor * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digito);
-    }
-    return static_cast<double>(static_cast<std::int32_t>(valor));
 }
 
 } // namespace
@@ -106,44 +90,9 @@ void TValoresCalibracao::SelecionaMancal(int mancal)
     RadioButtonMancal2 = mancal == 2;
 }
 
-double ValorCampo(const QString& original)
+double ValorCampo(const QString& texto)
 {
-    QString texto = original;
-    const qsizetype virgula = texto.indexOf(u',');
-    if (virgula >= 0)
-        texto[virgula] = u'.';
-    if (!texto.isEmpty() && texto.endsWith(u'.'))
-        texto += u'0';
-
-    qsizetype inicio = 0;
-    while (inicio < texto.size() && texto[inicio] == u' ')
-        ++inicio;
-    texto = texto.mid(inicio).toLower();
-    if (texto.contains(u' ') || texto.isEmpty())
-        return 0;
-
-    switch (texto[0].unicode()) {
-    case u'$': return ValorInteiro(texto.mid(1), 16);
-    case u'%': return ValorInteiro(texto.mid(1), 2);
-    case u'&': return ValorInteiro(texto.mid(1), 8);
-    default: break;
-    }
-
-    // An exponent still being typed ("1.5e", "2e-") counts as the number before it.
-    const qsizetype e = texto.indexOf(u'e');
-    if (e >= 0 && (e == texto.size() - 1
-                   || (e == texto.size() - 2 && (texto.back() == u'-' || texto.back() == u'+'))))
-        texto.truncate(e);
-
-    static const QRegularExpression Numero(
-        QStringLiteral("^[+-]?(?:(?:[0-9]+\\.?[0-9]*|\\.[0-9]*)(?:e[+-]?[0-9]+)?)?$"));
-    if (!Numero.match(texto).hasMatch())
-        return 0;
-    const QByteArray latin = texto.toLatin1();
-    const double valor = std::strtod(latin.constData(), nullptr);
-    if (std::isnan(valor))
-        return 0;
-    return std::clamp(valor, -1.7e308, 1.7e308);
+    return ValorDoTexto(texto, itDynamic, dsBoth);
 }
 
 TDadosCalibracao DadosDaCalibracao(const TValoresCalibracao& v)

@@ -3,9 +3,9 @@
 #include "AfComPort.h"
 #include "Apresentacao.h"
 #include "ArquivoCalibracao.h"
-#include "DivisaoMassa.h"
 #include "LeitorRegistros.h"
 #include "Localidade.h"
+#include "VectormeterCalculo.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -219,11 +219,11 @@ TResultadoPlano Plano(int p, const TResultadoSolucao& solucao, const TValoresCal
     a.Amplitude = solucao.Medidor(p).Amplitude;
     a.Phase = std::nearbyint(solucao.Medidor(p).Phase);
     a.Arc = PosicaoArco(a.Phase, r.Divisoes);
-    const TDivisaoPosicoes d = DividePosicoes(r.Divisoes, a.Amplitude, a.Phase);
-    a.Mass1 = d.Mass1;
-    a.Mass2 = d.Mass2;
-    a.Angle1 = d.Angle1;
-    a.Angle2 = d.Angle2;
+    const TDivisaoMassa d = DivideMassa(BuildAngles(r.Divisoes), a.Amplitude, a.Phase);
+    a.Mass1 = d.m1;
+    a.Mass2 = d.m2;
+    a.Angle1 = std::nearbyint(d.a1);
+    a.Angle2 = std::nearbyint(d.a2);
     a.Arc1 = d.Arc1;
     a.Arc2 = d.Arc2;
     a.RaioC = raios[p];

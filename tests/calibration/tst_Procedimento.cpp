@@ -1,15 +1,9 @@
 #include "ApoioCalibracao.h"
 #include "Calibracao.h"
 #include "DialogosTeste.h"
-#include "DivisaoMassa.h"
 #include "Localidade.h"
 #include "MedidorTeste.h"
 #include "TesteBase.h"
-
-#ifdef VX520_COM_WIDGETS
-#include "NumIOTexto.h"
-#include "VectormeterModelo.h"
-#endif
 
 Q_DECLARE_METATYPE(TPaginaCalibra)
 
@@ -32,7 +26,6 @@ private slots:
     void finalizarDegeneradaNaoSubstitui();
     void fecharIncompletoResponderNao();
     void valorCampoComoONumIO();
-    void divisaoComoOMedidor();
 };
 
 void TstProcedimento::confereDados_data()
@@ -390,40 +383,7 @@ void TstProcedimento::valorCampoComoONumIO()
                                      0, 2, 0, 1.7e308, -1.7e308, 0, 0, 0, -360, 360.5, 0};
     for (qsizetype i = 0; i < textos.size(); ++i) {
         QCOMPARE(ValorCampo(textos[i]), esperados[i]);
-#ifdef VX520_COM_WIDGETS
-        QCOMPARE(ValorCampo(textos[i]), ValorDoTexto(textos[i], itDynamic, dsBoth));
-#endif
     }
-}
-
-void TstProcedimento::divisaoComoOMedidor()
-{
-    // 8 positions, 12.5 g at 60°: between 45° and 90°.
-    const TDivisaoPosicoes d = DividePosicoes(8, 12.5f, 60);
-    QCOMPARE(d.Arc1, 1);
-    QCOMPARE(d.Arc2, 2);
-    QCOMPARE(d.Angle1, 45.0f);
-    QCOMPARE(d.Angle2, 90.0f);
-    const double x = d.Mass1 * std::cos(M_PI / 4) + d.Mass2 * std::cos(M_PI / 2);
-    const double y = d.Mass1 * std::sin(M_PI / 4) + d.Mass2 * std::sin(M_PI / 2);
-    QVERIFY(qAbs(x - 12.5 * std::cos(M_PI / 3)) < 1e-4);
-    QVERIFY(qAbs(y - 12.5 * std::sin(M_PI / 3)) < 1e-4);
-    QCOMPARE(DividePosicoes(2, 1, 10).Mass1, 0.0f);
-    QCOMPARE(PosicaoArco(90, 8), 2.0f);
-#ifdef VX520_COM_WIDGETS
-    for (const int n : {3, 5, 7, 8, 12, 360}) {
-        for (const float fase : {0.0f, 1.0f, 44.0f, 45.0f, 181.0f, 300.0f, 359.0f, 360.0f}) {
-            const TDivisaoPosicoes nossa = DividePosicoes(n, 9.75f, fase);
-            const TDivisaoMassa medidor = DivideMassa(BuildAngles(n), 9.75f, fase);
-            QCOMPARE(nossa.Mass1, medidor.m1);
-            QCOMPARE(nossa.Mass2, medidor.m2);
-            QCOMPARE(nossa.Arc1, medidor.Arc1);
-            QCOMPARE(nossa.Arc2, medidor.Arc2);
-            QCOMPARE(nossa.Angle1, std::nearbyint(medidor.a1));
-            QCOMPARE(nossa.Angle2, std::nearbyint(medidor.a2));
-        }
-    }
-#endif
 }
 
 VX520_TEST_MAIN(TstProcedimento)
