@@ -20,7 +20,6 @@
 class QComboBox;
 class QLabel;
 class QMenu;
-class QToolBar;
 class QToolButton;
 class QWidget;
 class TAdvTrackBar;
@@ -94,7 +93,7 @@ public:
     // A second start of the program asked for this window.
     void TrazParaFrente();
 
-    QToolBar* rztlbrMain = nullptr;
+    QWidget* rztlbrMain = nullptr;         // wraps into a second row on a narrow window
     QToolButton* tlbtnCalibrar = nullptr;
     QToolButton* tlbtnEscala = nullptr;
     QToolButton* tlbtnValorInicial = nullptr;

@@ -2,6 +2,7 @@
 #include "Main.h"
 
 #include "AdvTrackBar.h"
+#include "FluxoLayout.h"
 #include "Escalas.h"
 #include "ImagensPrincipal.h"
 #include "NumIO.h"
@@ -9,13 +10,13 @@
 #include "Vectormeter.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -62,12 +63,10 @@ void PintaDestaque(QLabel* rotulo)
 
 void TfrmMain::CriaToolbar()
 {
-    rztlbrMain = new QToolBar(this);
+    rztlbrMain = new QWidget(this);
     rztlbrMain->setObjectName(QStringLiteral("rztlbrMain"));
-    rztlbrMain->setMovable(false);
-    rztlbrMain->setFloatable(false);
-    rztlbrMain->setContextMenuPolicy(Qt::PreventContextMenu);
-    addToolBar(Qt::TopToolBarArea, rztlbrMain);
+    auto* fluxo = new TFluxoLayout(rztlbrMain, 2);
+    fluxo->setContentsMargins(2, 2, 2, 2);
 
     tlbtnCalibrar = CriaBotao(rztlbrMain, QStringLiteral("tlbtnCalibrar"), QStringLiteral("Calibração"),
                               QStringLiteral("Calibração"), 3, true);
@@ -95,11 +94,13 @@ void TfrmMain::CriaToolbar()
     lblEstab = new QLabel(QStringLiteral(" O"), rztlbrMain);
     lblEstab->setObjectName(QStringLiteral("lblEstab"));
     PintaDestaque(lblEstab);
+    // Room for its longest text, so the toolbar never rearranges itself while readings arrive.
+    lblEstab->setMinimumWidth(lblEstab->fontMetrics().horizontalAdvance(QStringLiteral(" Estabilização OK")) + 2);
 
     for (QWidget* w : std::initializer_list<QWidget*>{tlbtnCalibrar, tlbtnEscala, tlbtnValorInicial, tlbtnValorFinal,
                                                       PanelRPM, PanelMedia, ToolButtonOpcoes, ToolButtonRelatorio,
                                                       tlbtnSobre, tlbtnAjuda, lblEstab})
-        rztlbrMain->addWidget(w);
+        fluxo->addWidget(w);
 
     connect(tlbtnCalibrar, &QToolButton::clicked, this, &TfrmMain::tlbtnCalibrarClick);
     connect(tlbtnEscala, &QToolButton::clicked, this, &TfrmMain::tlbtnEscalaClick);
@@ -124,7 +125,7 @@ QWidget* TfrmMain::CriaPainelRPM()
     LabelRotacaoMain->setAlignment(Qt::AlignCenter);
     PintaDestaque(LabelRotacaoMain);
     // Wide enough for "20000 RPM", so the toolbar does not move while the speed changes.
-    LabelRotacaoMain->setMinimumWidth(LabelRotacaoMain->fontMetrics().horizontalAdvance(QStringLiteral("00000,0 RPM")));
+    LabelRotacaoMain->setMinimumWidth(LabelRotacaoMain->fontMetrics().horizontalAdvance(QStringLiteral("00000 RPM")) + 4);
     AdvTrackBar = new TAdvTrackBar(painel);
     AdvTrackBar->setObjectName(QStringLiteral("AdvTrackBar"));
     AdvTrackBar->SetMax(20000);
@@ -144,8 +145,8 @@ QWidget* TfrmMain::CriaPainelMedia()
                                      QStringLiteral("Refazer Medidas"), 27, false);
     lblMedia = new QLabel(QStringLiteral("Média:"), painel);
     lblMedia->setObjectName(QStringLiteral("lblMedia"));
-    // Room for "Media 100/100", so the list does not jump while an average builds up.
-    lblMedia->setMinimumWidth(lblMedia->fontMetrics().horizontalAdvance(QStringLiteral("Media 100/100")) + 4);
+    // Room for "Media 10/10", so the list does not jump while an average builds up.
+    lblMedia->setMinimumWidth(lblMedia->fontMetrics().horizontalAdvance(QStringLiteral("Media 10/10")) + 4);
     cmbxMedia = new QComboBox(painel);
     cmbxMedia->setObjectName(QStringLiteral("cmbxMedia"));
     cmbxMedia->setToolTip(QStringLiteral("Selecione o número de médias"));
@@ -178,10 +179,22 @@ void TfrmMain::CriaBarraDeStatus()
 
 void TfrmMain::CriaMedidores()
 {
-    pnlClient = new QWidget(this);
+    // The toolbar sits over the client area in one column, so a toolbar that wraps into two rows
+    // on a narrow window pushes the meters down instead of covering them.
+    auto* centro = new QWidget(this);
+    auto* coluna = new QVBoxLayout(centro);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    coluna->addWidget(rztlbrMain);
+    auto* linha = new QFrame(centro);
+    linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Sunken);
+    coluna->addWidget(linha);
+    pnlClient = new QWidget(centro);
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     pnlClient->installEventFilter(this);
-    setCentralWidget(pnlClient);
+    coluna->addWidget(pnlClient, 1);
+    setCentralWidget(centro);
     pnlPlano1 = new QWidget(pnlClient);
     pnlPlano1->setObjectName(QStringLiteral("pnlPlano1"));
     pnlPlano2 = new QWidget(pnlClient);

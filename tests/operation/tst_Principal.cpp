@@ -20,7 +20,6 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QToolBar>
 #include <QToolButton>
 
 // The main window built offscreen: its controls at start-up, the settings it reads and writes,
@@ -43,6 +42,8 @@ private slots:
     void primeiroUsoMostraOsPadroes();
     void barraDeFerramentas_data();
     void barraDeFerramentas();
+    void barraInteiraNaTelaDeToque_data();
+    void barraInteiraNaTelaDeToque();
     void configuracoesRestauradasEGravadasIguais();
     void contribuicoesDasOutrasJanelasSaoGravadas();
     void arquivoIlegivelNaoImpedeOFechamento();
@@ -266,6 +267,45 @@ void TstPrincipal::barraDeFerramentas()
     QCOMPARE(janela.PopupMenuReport->actions().size(), 2);
     QCOMPARE(janela.PopupMenuReport->actions().at(0)->text(), QStringLiteral("Novo Relatório"));
     QCOMPARE(janela.PopupMenuReport->actions().at(1)->text(), QStringLiteral("Novo Modelo"));
+    janela.close();
+}
+
+void TstPrincipal::barraInteiraNaTelaDeToque_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::newRow("primeiro uso 800 x 600") << QSize(800, 600);
+    QTest::newRow("projeto 1003 x 601") << QSize(1003, 601);
+    QTest::newRow("tela de toque 1024 x 768") << QSize(1024, 768);
+}
+
+// Every toolbar control whole, at its full size and clear of the others, on the window sizes the
+// station meets: nothing elided or hidden behind an overflow button, all big enough for a finger.
+void TstPrincipal::barraInteiraNaTelaDeToque()
+{
+    QFETCH(QSize, tamanho);
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.resize(tamanho);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_COMPARE(janela.size(), tamanho);
+    const QList<QWidget*> controles = janela.rztlbrMain->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controles.size(), 11);
+    const QRect barra = janela.rztlbrMain->rect();
+    QVERIFY(janela.rztlbrMain->width() <= tamanho.width());
+    for (const QWidget* c : controles) {
+        QVERIFY2(c->isVisible(), qPrintable(c->objectName()));
+        QVERIFY2(barra.contains(c->geometry()), qPrintable(c->objectName()));
+        QVERIFY2(c->width() >= c->sizeHint().width(), qPrintable(c->objectName()));
+        for (const QWidget* outro : controles)
+            QVERIFY(c == outro || !c->geometry().intersects(outro->geometry()));
+        if (auto* botao = qobject_cast<const QToolButton*>(c))
+            QVERIFY(botao->width() >= 44 && botao->height() >= 44);
+    }
+    // The meters keep most of the window.
+    QVERIFY(janela.pnlClient->height() > tamanho.height() * 2 / 3);
+    const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("operation"));
+    QVERIFY(janela.grab().save(pasta + QStringLiteral("/janela-principal-%1x%2.png").arg(tamanho.width()).arg(tamanho.height())));
     janela.close();
 }
 
