@@ -3,7 +3,12 @@
 #include "BuscaPorta.h"
 #include "Main.h"
 
+#if __has_include("uCalibra.h")
+#include "uCalibra.h"
+#endif
+
 #include <QLabel>
+#include <QObject>
 #include <QToolButton>
 
 TLigacoesOpcoes LigacoesOpcoes(TfrmMain& principal)
@@ -47,3 +52,15 @@ void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes)
     QObject::connect(&opcoes, &TFormOpcoes::Fechada, &principal,
                      [&principal] { principal.ToolButtonOpcoes->setChecked(false); });
 }
+
+#if __has_include("uCalibra.h")
+void LigaCalibracao(TfrmMain& principal, TFormOpcoes& opcoes, TfrmCalibra& calibra)
+{
+    (void)opcoes; // the window took over the options window's calibration switches itself
+    principal.RegistraEntradas([&calibra](TEntradasOperacao& e) { calibra.PreencheEntradas(e); });
+    principal.RegistraConfiguracoes([&calibra](TConfiguracoes& c) { calibra.PreencheConfiguracoes(c); });
+    QObject::connect(&principal, &TfrmMain::TelaAtualizada, &calibra, &TfrmCalibra::MostraTela);
+    QObject::connect(&principal, &TfrmMain::CalibracaoAlternada, &calibra, &TfrmCalibra::CalibracaoAlternada);
+    QObject::connect(&principal, &TfrmMain::MostrarCalibracao, &calibra, &TfrmCalibra::MostraNaFrente);
+}
+#endif

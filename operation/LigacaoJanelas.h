@@ -3,6 +3,7 @@
 #include "uOpcoes.h"
 
 class TfrmMain;
+class TfrmCalibra;
 
 // How the options window reaches the main window: its ports, link state and meters, the verdict
 // to rerun, the values of a test message, the port pane and where to place itself.
@@ -13,3 +14,9 @@ TLigacoesOpcoes LigacoesOpcoes(TfrmMain& principal);
 // identification answer, run the port search the silence supervision asks for, and show or hide
 // themselves with the "Opções" button (which comes up when their close box hides them).
 void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes);
+
+// Once the calibration window exists: it fills its share of the logic's inputs and the grade of
+// the settings, shows the main window's speed and status texts after each reading, and shows or
+// closes itself with the "Calibração" button (and in front at the first activation after a
+// calibration file was named on the command line).
+void LigaCalibracao(TfrmMain& principal, TFormOpcoes& opcoes, TfrmCalibra& calibra);

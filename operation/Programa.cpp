@@ -17,6 +17,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
     LigaOpcoes(*FPrincipal, *FOpcoes);
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
+    LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
     for (const QString& arquivo : ArquivosDeCalibracao(argumentos)) {
         calibracao->AbreCalClick(arquivo);
         FPrincipal->HasParams = true;

@@ -1,0 +1,346 @@
+#include "ArquivoIni.h"
+#include "Configuracoes.h"
+#include "DialogosTeste.h"
+#include "Localidade.h"
+#include "Main.h"
+#include "NumIO.h"
+#include "PastasEspeciais.h"
+#include "Programa.h"
+#include "TesteBase.h"
+#include "Vectormeter.h"
+#include "VectormeterModelo.h"
+#include "uCalibra.h"
+#include "uOpcoes.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+// The calibration window inside the program: which pages, groups and meters show for each choice,
+// the keys on the read button, the field handlers, closing with incomplete data, and the settings
+// it reads and writes.
+class TstJanelaCalibracao : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void visibilidade_data();
+    void visibilidade();
+    void teclasNoBotaoDeLeitura();
+    void camposDeDivisaoGramasEPesoPadrao();
+    void camposExtrasEFigura();
+    void fecharComDadosIncompletos();
+    void listaDeClassesELocalidade();
+    void classeGuardadaVoltaAoArquivo();
+};
+
+namespace {
+
+struct TBancada
+{
+    TBancada()
+        : programa({})
+        , principal(programa.Principal())
+        , opcoes(programa.Opcoes())
+        , calibra(*programa.Janelas.Calibracao)
+    {
+        principal.TimerTempoporta.stop();
+        principal.show();
+    }
+
+    // Shows the window as the "Calibração" button does.
+    void Mostra()
+    {
+        principal.tlbtnCalibrar->click();
+        QVERIFY(calibra.isVisible());
+    }
+
+    QStringList AbasVisiveis() const
+    {
+        QStringList abas;
+        for (int i = 0; i < calibra.PageCalibra->count(); ++i)
+            if (calibra.PageCalibra->isTabVisible(i))
+                abas << calibra.PageCalibra->tabText(i);
+        return abas;
+    }
+
+    TPrograma programa;
+    TfrmMain& principal;
+    TFormOpcoes& opcoes;
+    TfrmCalibra& calibra;
+};
+
+// Shown when its page is: pages other than the current one hide their children implicitly.
+bool Visivel(const QWidget* w, const QWidget*)
+{
+    return !w->isHidden();
+}
+
+void DuploClique(QWidget* w)
+{
+    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+void TstJanelaCalibracao::init()
+{
+    TTesteBase::init();
+    QDir(PastaDeConfiguracao()).removeRecursively();
+}
+
+void TstJanelaCalibracao::visibilidade_data()
+{
+    QTest::addColumn<bool>("doisPlanos");
+    QTest::addColumn<int>("mancal");
+    QTest::addColumn<QString>("qualidade");   // "ISO", "Gramas" or "g.mm"
+    QTest::addColumn<bool>("residual");       // "Usar residual inicial"
+    QTest::addColumn<bool>("digitar");        // "Digitar Valores"
+    QTest::addColumn<QStringList>("abas");
+    QTest::addColumn<QString>("mostrados");   // 1 = shown, in the order of the checks below
+
+    const QStringList todas = {"&ISO 1940", "&Sem Massa", "Massa no Plano &1", "Massa no Plano &2"};
+    // Mancal, Simetria, Linkar, grupos plano 1, grupos plano 2, Residual 1, Residual 2, meter 1,
+    // meter 2, gramas 1, gramas 2, ComboBoxISO, SpeedButtonLer, fields enabled.
+    QTest::newRow("dois planos") << true << 1 << "ISO" << false << false << todas << "01111111100110";
+    QTest::newRow("dois planos, gramas") << true << 1 << "Gramas" << false << false << todas << "01111111111010";
+    QTest::newRow("dois planos, g.mm, residual")
+        << true << 1 << "g.mm" << true << false
+        << QStringList{"&ISO 1940", "Residual Inicial", "&Sem Massa", "Massa no Plano &1", "Massa no Plano &2"}
+        << "01111111111010";
+    QTest::newRow("um plano, mancal 1") << false << 1 << "ISO" << false << false
+                                        << QStringList{"&ISO 1940", "&Sem Massa", "Massa no Plano &1"} << "10010101000110";
+    QTest::newRow("um plano, mancal 2") << false << 2 << "ISO" << false << false
+                                        << QStringList{"&ISO 1940", "&Sem Massa", "Massa no Plano &2"} << "10001010100110";
+    QTest::newRow("um plano, mancal 2, gramas, residual")
+        << false << 2 << "Gramas" << true << false
+        << QStringList{"&ISO 1940", "Residual Inicial", "&Sem Massa", "Massa no Plano &2"} << "10001010101010";
+    QTest::newRow("dois planos, digitar valores") << true << 1 << "ISO" << false << true << todas << "01111111100101";
+}
+
+void TstJanelaCalibracao::visibilidade()
+{
+    QFETCH(bool, doisPlanos);
+    QFETCH(int, mancal);
+    QFETCH(QString, qualidade);
+    QFETCH(bool, residual);
+    QFETCH(bool, digitar);
+    QFETCH(QStringList, abas);
+    QFETCH(QString, mostrados);
+
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    b.opcoes.CheckBoxRI->setChecked(residual);
+    b.opcoes.CheckBoxManual->setChecked(digitar);
+    // Gramas first, then the asked mode: leaving "Gramas" must hide its fields again.
+    c.RadioButtonGramas->click();
+    (qualidade == "ISO" ? c.RadioButtonIso : qualidade == "Gramas" ? c.RadioButtonGramas : c.RadioButtonGmm)->click();
+    (doisPlanos ? c.RadioButtonDoisPlanos : c.RadioButtonUmPlano)->click();
+    (mancal == 1 ? c.RadioButtonMancal1 : c.RadioButtonMancal2)->click();
+
+    QCOMPARE(b.AbasVisiveis(), abas);
+    const QList<bool> estados = {
+        Visivel(c.GroupBoxMancal, &c),
+        Visivel(c.tlbtnSimetria, &c),
+        Visivel(b.opcoes.chckbx2Planos, &b.opcoes),
+        Visivel(c.GruposPlano1[0], &c) && Visivel(c.GruposPlano1[1], &c) && Visivel(c.GruposPlano1[2], &c),
+        Visivel(c.GruposPlano2[0], &c) && Visivel(c.GruposPlano2[1], &c) && Visivel(c.GruposPlano2[2], &c),
+        Visivel(c.grbPlano1RI, &c),
+        Visivel(c.grbPlano2RI, &c),
+        Visivel(b.principal.Vectormeter(1), &b.principal),
+        Visivel(b.principal.Vectormeter(2), &b.principal),
+        Visivel(c.NumIO("NumIOGramas1"), &c) && Visivel(c.lblPlano1, &c),
+        Visivel(c.NumIO("NumIOGramas2"), &c) && Visivel(c.lblPlano2, &c),
+        Visivel(c.ComboBoxISO, &c),
+        Visivel(c.SpeedButtonLer, &c),
+        c.NumIO("NumIOA1SM")->isEnabled() && c.NumIO("NumIOF2RI")->isEnabled() && c.NumIO("NumIOA2M2")->isEnabled(),
+    };
+    QString obtido;
+    for (const bool e : estados)
+        obtido += e ? u'1' : u'0';
+    QCOMPARE(obtido, mostrados);
+    // The labels of the gram fields follow their fields one by one.
+    QCOMPARE(Visivel(c.lblPlano1, &c), Visivel(c.NumIO("NumIOGramas1"), &c));
+    QCOMPARE(Visivel(c.lblPlano2, &c), Visivel(c.NumIO("NumIOGramas2"), &c));
+}
+
+void TstJanelaCalibracao::teclasNoBotaoDeLeitura()
+{
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    QPushButton* ler = c.SpeedButtonLer;
+    QCOMPARE(ler->text(), QStringLiteral("Iniciar Leitura"));
+    QVERIFY(!ler->isEnabled());
+    QCOMPARE(c.PageCalibra->currentIndex(), static_cast<int>(TPaginaCalibra::TabISO));
+
+    TNumIO* peso = c.NumIO("NumIOPesoRotor");
+    QTest::keyClick(peso, Qt::Key_Return);
+    QVERIFY(ler->isChecked());
+    QCOMPARE(ler->text(), QStringLiteral("Iniciar Leitura"));   // caption left alone
+    QVERIFY(b.principal.Entradas().LerVetores);
+
+    QTest::keyClick(peso, Qt::Key_Return);
+    QVERIFY(!ler->isChecked());
+    QCOMPARE(ler->text(), QStringLiteral("Ler Vetores"));
+    QCOMPARE(ler->toolTip(), QStringLiteral("Ler Vetores"));
+
+    QTest::keyClick(peso, Qt::Key_Return);
+    QVERIFY(ler->isChecked());
+    QTest::keyClick(peso, Qt::Key_5);
+    QVERIFY(!ler->isChecked());
+    QCOMPARE(peso->text(), QStringLiteral("5"));   // the field still takes the key
+    QVERIFY(!b.principal.Entradas().LerVetores);
+
+    // A key that is no character (Shift) leaves the button alone.
+    QTest::keyClick(peso, Qt::Key_Return);
+    QTest::keyClick(peso, Qt::Key_Shift);
+    QVERIFY(ler->isChecked());
+}
+
+void TstJanelaCalibracao::camposDeDivisaoGramasEPesoPadrao()
+{
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    TVectormeterModelo* m1 = b.principal.Vectormeter(1)->Modelo();
+    TVectormeterModelo* m2 = b.principal.Vectormeter(2)->Modelo();
+
+    TNumIO* div1 = c.NumIO("NumIODiv1");
+    QCOMPARE(div1->text(), QStringLiteral("8"));
+    div1->setText(QStringLiteral("12"));
+    QCOMPARE(m1->Divisions(), 12);
+    div1->setText(QStringLiteral("2"));
+    QCOMPARE(m1->Divisions(), 12);          // outside 3 to 360: the meter keeps its divisions
+    c.PageCalibra->setCurrentIndex(static_cast<int>(TPaginaCalibra::TabBAl2PM1));
+    QFocusEvent saida(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(div1, &saida);
+    QCOMPARE(div1->text(), QStringLiteral("3"));
+    QCOMPARE(m1->Divisions(), 3);
+    QCOMPARE(m2->Divisions(), 8);
+    QCOMPARE(c.Valores().NumIODiv1, QStringLiteral("3"));
+
+    // Tapping a trial-mass field selects its text for the next entry.
+    TNumIO* pesoM1 = c.NumIO("NumIOPesoM1");
+    pesoM1->setText(QStringLiteral("12,5"));
+    QTest::mouseClick(pesoM1, Qt::LeftButton, {}, QPoint(4, pesoM1->height() / 2));
+    QCOMPARE(pesoM1->selectedText(), QStringLiteral("12,5"));
+
+    c.RadioButtonGramas->click();
+    c.NumIO("NumIOGramas2")->setText(QStringLiteral("1,5"));
+    QCOMPARE(b.principal.Estado().Valores.Gramas.Ideal[2], 1.5f);
+
+    b.opcoes.chckbxPesoPadrao->setChecked(true);
+    QVERIFY(Visivel(c.grpbxPesoPadrao, &c));
+    c.NumIO("NumIOPesoPadrao")->setText(QStringLiteral("2,5"));
+    QCOMPARE(m1->PesoPadrao(), 2.5f);
+    QCOMPARE(m2->PesoPadrao(), 2.5f);
+}
+
+void TstJanelaCalibracao::camposExtrasEFigura()
+{
+    TDialogosTeste dialogos;
+    TBancada b;
+    TfrmCalibra& c = b.calibra;
+    QCOMPARE(c.RotulosExtras[2]->text(), QStringLiteral("Campo 3"));
+    QCOMPARE(c.CamposExtras[2]->toolTip(),
+             QStringLiteral("Dois cliques para mudar o nome do campo.\rDeixar vazio para não aparecer no relatório"));
+
+    dialogos.RespostasTexto = {QStringLiteral("Lote"), std::nullopt};
+    DuploClique(c.CamposExtras[2]);
+    QCOMPARE(c.RotulosExtras[2]->text(), QStringLiteral("Lote"));
+    DuploClique(c.RotulosExtras[2]);   // cancelled
+    QCOMPARE(c.RotulosExtras[2]->text(), QStringLiteral("Lote"));
+    const auto entradas = dialogos.ChamadasDo(TDialogosTeste::TTipo::Entrada);
+    QCOMPARE(entradas.size(), 2);
+    QCOMPARE(entradas[0].Titulo, QStringLiteral("Nome do Campo"));
+    QCOMPARE(entradas[0].Texto, QStringLiteral("Nome do Campo"));
+    QCOMPARE(entradas[0].Padrao, QStringLiteral("Campo 3"));
+    QCOMPARE(entradas[1].Padrao, QStringLiteral("Lote"));
+    QCOMPARE(c.Valores().CamposExtrasTitulo[2], QStringLiteral("Lote"));
+
+    const QString figura = QDir(TesteBase::PastaDeSaida(QStringLiteral("calibration"))).filePath(QStringLiteral("rotor.png.x.png"));
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::darkCyan);
+    QVERIFY(imagem.save(figura, "PNG"));
+    dialogos.RespostasArquivo = {figura};
+    DuploClique(c.imgPeca);
+    QCOMPARE(c.FiguraRotor, figura);
+    QCOMPARE(c.LabelNomeFigura->text(), QStringLiteral("rotor.x"));
+    QVERIFY(!c.imgPeca->pixmap().isNull());
+    QCOMPARE(c.Valores().FiguraRotor, figura);
+}
+
+void TstJanelaCalibracao::fecharComDadosIncompletos()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    dialogos.RespostasMensagem = {TBotaoMensagem::Nao, TBotaoMensagem::Sim};
+
+    c.close();
+    QVERIFY(c.isVisible());
+    QVERIFY(b.principal.tlbtnCalibrar->isChecked());
+    QCOMPARE(dialogos.Mensagens(), QStringList{QStringLiteral("Dados incompletos, sair assim mesmo?")});
+    QCOMPARE(dialogos.Chamadas.last().Titulo, QStringLiteral("Confirmação"));
+
+    b.principal.tlbtnCalibrar->click();   // the button going up closes it; this time Yes
+    QVERIFY(!c.isVisible());
+    QVERIFY(!b.principal.tlbtnCalibrar->isChecked());
+    QCOMPARE(dialogos.Mensagens().size(), 2);
+}
+
+void TstJanelaCalibracao::listaDeClassesELocalidade()
+{
+    {
+        TFormatoLocalTemporario formato(FormatoEnUS());
+        TBancada b;
+        QComboBox* iso = b.calibra.ComboBoxISO;
+        QCOMPARE(iso->count(), 7);
+        QCOMPARE(iso->itemText(3), QStringLiteral("6.3"));
+        QCOMPARE(iso->itemText(6), QStringLiteral("0.4"));
+        QCOMPARE(iso->currentText(), QStringLiteral("6,3"));   // the stored default stays as the text
+    }
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TBancada b;
+    QCOMPARE(b.calibra.ComboBoxISO->itemText(4), QStringLiteral("2,5"));
+    QCOMPARE(b.calibra.windowTitle(), QStringLiteral("Calibração 2 Planos"));
+    QCOMPARE(b.calibra.size(), QSize(874, 468));
+}
+
+void TstJanelaCalibracao::classeGuardadaVoltaAoArquivo()
+{
+    QDir().mkpath(PastaDeConfiguracao());
+    {
+        QFile f(ArquivoDeConfiguracao());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Configura\xe7\xe3o]\r\nISO=2,5\r\n");
+    }
+    {
+        TBancada b;
+        QCOMPARE(b.calibra.ComboBoxISO->currentText(), QStringLiteral("2,5"));
+        b.calibra.ComboBoxISO->setEditText(QStringLiteral("1,0"));
+        b.principal.close();
+    }
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadString(QStringLiteral("Configuração"), QStringLiteral("ISO"), QString()), QStringLiteral("1,0"));
+}
+
+VX520_TEST_MAIN(TstJanelaCalibracao)
+#include "tst_JanelaCalibracao.moc"
