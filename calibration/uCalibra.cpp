@@ -305,9 +305,13 @@ void TfrmCalibra::PreencheConfiguracoes(TConfiguracoes& configuracoes) const
     configuracoes.Calibracao.ISO = ComboBoxISO->currentText();
 }
 
+// The main window shows what the logic changed; the status pane keeps what this window just put
+// there (the speed check of the next reading writes its own text again).
 void TfrmCalibra::AtualizaPrincipal()
 {
+    FMantemStatus = true;
     FPrincipal.AtualizaTela();
+    FMantemStatus = false;
 }
 
 void TfrmCalibra::MostraTela()
@@ -317,12 +321,8 @@ void TfrmCalibra::MostraTela()
         LabelRotacao->setText(tela.LabelRotacao);
     if (!tela.LabelRPMRef.isEmpty())
         LabelRPMRef->setText(tela.LabelRPMRef);
-    // The page's instruction stays until the main window has news about the speed.
-    if (tela.StatusPaneCalibra != FStatusTela) {
-        FStatusTela = tela.StatusPaneCalibra;
-        if (!FStatusTela.isEmpty())
-            StatusPaneCalibra->setText(FStatusTela);
-    }
+    if (!FMantemStatus && !tela.StatusPaneCalibra.isEmpty())
+        StatusPaneCalibra->setText(tela.StatusPaneCalibra);
     AdvTrackBar->SetMin(tela.IndicadorCalibracao.Minimo);
     AdvTrackBar->SetMax(tela.IndicadorCalibracao.Maximo);
     AdvTrackBar->SetPosition(tela.IndicadorCalibracao.Posicao);

@@ -170,7 +170,7 @@ private:
     std::unique_ptr<TCalibracao> FCalibracao;
     QHash<QString, TNumIO*> FCampos;
     bool FMostrando = false;
-    QString FStatusTela;
+    bool FMantemStatus = false;   // the status pane keeps this window's text while it refreshes the main window
     // The key press last handled and where: its travel up to the parents is not a second key.
     const QEvent* FUltimaTecla = nullptr;
     QPointer<QWidget> FUltimoAlvo;   // the main window's last text for the status pane

@@ -150,7 +150,6 @@ void TfrmCalibra::PageCalibraChange(int indice)
     PreencheEntradas(entradas);
     FCalibracao->PageCalibraChange(static_cast<TPaginaCalibra>(indice));
     MostraValores();
-    FStatusTela = FPrincipal.Operacao().Tela.StatusPaneCalibra;
     AtualizaPrincipal();
 }
 
