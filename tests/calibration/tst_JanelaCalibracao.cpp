@@ -11,6 +11,7 @@
 #include "VectormeterModelo.h"
 #include "uCalibra.h"
 #include "uOpcoes.h"
+#include "AdvTrackBar.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,14 +44,16 @@ private slots:
     void fecharComDadosIncompletos();
     void listaDeClassesELocalidade();
     void classeGuardadaVoltaAoArquivo();
+    void arquivoDaLinhaDeComandoESalvar();
+    void telaDaPaginaISO();
 };
 
 namespace {
 
 struct TBancada
 {
-    TBancada()
-        : programa({})
+    explicit TBancada(const QStringList& argumentos = {})
+        : programa(argumentos)
         , principal(programa.Principal())
         , opcoes(programa.Opcoes())
         , calibra(*programa.Janelas.Calibracao)
@@ -340,6 +343,91 @@ void TstJanelaCalibracao::classeGuardadaVoltaAoArquivo()
     }
     const TArquivoIni ini(ArquivoDeConfiguracao());
     QCOMPARE(ini.ReadString(QStringLiteral("Configuração"), QStringLiteral("ISO"), QString()), QStringLiteral("1,0"));
+}
+
+// A station's calibration file named on the command line: the window holds it, the main window
+// and the meters take their share, and the window comes to the front at the first activation.
+// Saving through the dialog writes it back.
+void TstJanelaCalibracao::arquivoDaLinhaDeComandoESalvar()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("calibration"));
+    const QString arquivo = pasta + QStringLiteral("/Rotor 7.calbal");
+    QFile::remove(arquivo);
+    QFile origem(TesteBase::Fixture(QStringLiteral("calibration/estacao-windows.CalBal")));
+    QVERIFY(origem.open(QIODevice::ReadOnly));
+    QByteArray bytes = origem.readAll();
+    bytes.replace("DivP1=8", "DivP1=12");
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    TBancada b({QStringLiteral("vx520"), arquivo});
+    TfrmCalibra& c = b.calibra;
+    QVERIFY(!c.isVisible());
+    QCOMPARE(c.lbledtCliente->text(), QStringLiteral("Metalúrgica São José"));
+    QCOMPARE(c.RotulosExtras[0]->text(), QStringLiteral("Ordem de serviço"));
+    QCOMPARE(c.CamposExtras[0]->text(), QStringLiteral("OS 4711"));
+    QCOMPARE(c.NumIO("NumIOA1SM")->text(), QStringLiteral("3,21"));
+    QCOMPARE(c.NumIO("NumIOPesoRotor")->text(), QStringLiteral("12,5"));
+    QCOMPARE(c.LabelNomeFigura->text(), QStringLiteral("Figura não encontrada!"));
+    QCOMPARE(c.LabelRPMRef->text(), QStringLiteral("1500 RPM"));
+    QCOMPARE(c.AdvTrackBar->Max(), 1875);
+    QCOMPARE(b.principal.AdvTrackBar->Min(), 1125);
+    QCOMPARE(b.principal.pnFilePath->text(), QStringLiteral("Rotor 7"));
+    QCOMPARE(b.principal.cmbxMedia->currentText(), QStringLiteral("4"));
+    QCOMPARE(b.principal.Vectormeter(1)->Modelo()->Divisions(), 12);
+    QCOMPARE(b.principal.Vectormeter(2)->Modelo()->Divisions(), 8);
+
+    b.principal.FormActivate();
+    QVERIFY(c.isVisible());
+    QVERIFY(b.principal.tlbtnCalibrar->isChecked());
+    QCOMPARE(c.PageCalibra->currentIndex(), static_cast<int>(TPaginaCalibra::TabISO));
+
+    const QString copia = pasta + QStringLiteral("/copia.CalBal");
+    QFile::remove(copia);
+    c.lbledtOperador->setText(QStringLiteral("Ana"));
+    dialogos.RespostasArquivo = {copia};
+    c.ButtonSalvaCal->click();
+    const auto salvar = dialogos.ChamadasDo(TDialogosTeste::TTipo::Salvar);
+    QCOMPARE(salvar.size(), 1);
+    QCOMPARE(salvar[0].Opcoes.Filtro, QStringLiteral("Arquivo Calibração VX520|*.CalBal"));
+    QCOMPARE(salvar[0].Opcoes.NomeInicial, QStringLiteral("*.CalBal"));
+    const TArquivoIni ini(copia);
+    QCOMPARE(ini.ReadString(QStringLiteral("Cliente"), QStringLiteral("Operador"), QString()), QStringLiteral("Ana"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Massa"), QStringLiteral("DivP1"), QString()), QStringLiteral("12"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Balanceamento"), QStringLiteral("Medias"), QString()), QStringLiteral("3"));
+
+    // Opening it again through the dialog brings the edited field back.
+    c.lbledtOperador->setText(QStringLiteral("outro"));
+    dialogos.RespostasArquivo = {copia};
+    c.ButtonAbreCal->click();
+    QCOMPARE(c.lbledtOperador->text(), QStringLiteral("Ana"));
+    QCOMPARE(b.principal.pnFilePath->text(), QStringLiteral("copia"));
+}
+
+// The first page as the operator fills it, for the eye: one plane on bearing 2, grams, standard weight.
+void TstJanelaCalibracao::telaDaPaginaISO()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    b.opcoes.chckbxPesoPadrao->setChecked(true);
+    c.RadioButtonUmPlano->click();
+    c.RadioButtonMancal2->click();
+    c.RadioButtonGramas->click();
+    c.NumIO("NumIOGramas2")->setText(QStringLiteral("1,2"));
+    c.NumIO("NumIOPesoRotor")->setText(QStringLiteral("10"));
+    c.NumIO("NumIORPMTrabalho")->setText(QStringLiteral("2400"));
+    // Everything fits the fixed window: no control is squeezed below its touch height.
+    for (TNumIO* campo : c.findChildren<TNumIO*>())
+        QVERIFY2(campo->height() >= 34 || campo->isHidden() || !campo->isVisibleTo(&c), qPrintable(campo->objectName()));
+    const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("calibration"));
+    QVERIFY(c.grab().save(pasta + QStringLiteral("/calibracao-iso-um-plano-gramas.png")));
 }
 
 VX520_TEST_MAIN(TstJanelaCalibracao)
