@@ -4,6 +4,7 @@
 // calibration runs through the main window's intake and the calibration logic, fed with the
 // simulated interface's records, exactly as at the machine.
 #include "Calibracao.h"
+#include "CalibracaoIdeal.h"
 #include "DialogosTeste.h"
 #include "LeitorRegistros.h"
 #include "Localidade.h"
@@ -192,24 +193,7 @@ double URRExata(const TRotorAleatorio& r)
 {
     TModeloRotor rotor(r.Parametros);
     rotor.FixaRotacao(r.Rpm);
-    TDadosCalibracao d;
-    const auto define = [](double& a, double& f, std::complex<double> v) {
-        const TVibracaoPlano p = TModeloRotor::Vetor(v);
-        a = p.Amplitude;
-        f = p.Fase;
-    };
-    define(d.A1SM, d.F1SM, rotor.Vibracao(1));
-    define(d.A2SM, d.F2SM, rotor.Vibracao(2));
-    rotor.AdicionaMassa(1, r.Prova, 0, Raio);
-    define(d.A1M1, d.F1M1, rotor.Vibracao(1));
-    define(d.A2M1, d.F2M1, rotor.Vibracao(2));
-    rotor.RemoveMassas(1);
-    rotor.AdicionaMassa(2, r.Prova, 0, Raio);
-    define(d.A1M2, d.F1M2, rotor.Vibracao(1));
-    define(d.A2M2, d.F2M2, rotor.Vibracao(2));
-    rotor.RemoveMassas(2);
-    d.PesoM1 = d.PesoM2 = r.Prova;
-    d.RaioM1 = d.RaioM2 = Raio;
+    TDadosCalibracao d = CalibracaoIdeal(rotor, r.Prova, Raio);
     d.RaioC1 = d.RaioC2 = static_cast<float>(Raio);
     TCoeficientes c;
     TValoresBalanceamento valores;

@@ -1,4 +1,5 @@
 #include "AfComPort.h"
+#include "CalibracaoIdeal.h"
 #include "LeitorRegistros.h"
 #include "Localidade.h"
 #include "MedidorTeste.h"
@@ -56,24 +57,7 @@ void TstPontaAPonta::correcaoAprovadaFechaORele()
 
     // Calibration from the model's three runs, as the calibration window would hold it.
     TEntradasOperacao entradas;
-    TDadosCalibracao& d = entradas.Calibracao;
-    const auto define = [](double& a, double& f, std::complex<double> v) {
-        const TVibracaoPlano p = TModeloRotor::Vetor(v);
-        a = p.Amplitude;
-        f = p.Fase;
-    };
-    define(d.A1SM, d.F1SM, rotor.Vibracao(1));
-    define(d.A2SM, d.F2SM, rotor.Vibracao(2));
-    rotor.AdicionaMassa(1, 10, 0, 100);
-    define(d.A1M1, d.F1M1, rotor.Vibracao(1));
-    define(d.A2M1, d.F2M1, rotor.Vibracao(2));
-    rotor.RemoveMassas(1);
-    rotor.AdicionaMassa(2, 10, 0, 100);
-    define(d.A1M2, d.F1M2, rotor.Vibracao(1));
-    define(d.A2M2, d.F2M2, rotor.Vibracao(2));
-    rotor.RemoveMassas(2);
-    d.PesoM1 = d.PesoM2 = 10;
-    d.RaioM1 = d.RaioM2 = 100;
+    entradas.Calibracao = CalibracaoIdeal(rotor, 10, 100);
 
     TEstadoBalanceamento estado;
     TMedidorTeste m1, m2;

@@ -1,4 +1,5 @@
 #include "AdvTrackBar.h"
+#include "CalibracaoIdeal.h"
 #include "DialogosTeste.h"
 #include "Janelas.h"
 #include "Localidade.h"
@@ -37,30 +38,6 @@ namespace {
 
 constexpr int PortaSimulada = 46;
 constexpr int PortaDeSaida = 47;
-
-// The calibration the calibration window would hold, taken from the simulated rotor's three runs.
-TDadosCalibracao CalibracaoDoModelo(TModeloRotor& rotor)
-{
-    TDadosCalibracao d;
-    const auto define = [](double& a, double& f, std::complex<double> v) {
-        const TVibracaoPlano p = TModeloRotor::Vetor(v);
-        a = p.Amplitude;
-        f = p.Fase;
-    };
-    define(d.A1SM, d.F1SM, rotor.Vibracao(1));
-    define(d.A2SM, d.F2SM, rotor.Vibracao(2));
-    rotor.AdicionaMassa(1, 10, 0, 100);
-    define(d.A1M1, d.F1M1, rotor.Vibracao(1));
-    define(d.A2M1, d.F2M1, rotor.Vibracao(2));
-    rotor.RemoveMassas(1);
-    rotor.AdicionaMassa(2, 10, 0, 100);
-    define(d.A1M2, d.F1M2, rotor.Vibracao(1));
-    define(d.A2M2, d.F2M2, rotor.Vibracao(2));
-    rotor.RemoveMassas(2);
-    d.PesoM1 = d.PesoM2 = 10;
-    d.RaioM1 = d.RaioM2 = 100;
-    return d;
-}
 
 // The window as the calibration window leaves it after "Finalizar": coefficients, permissible
 // masses, reference speed and correction radii.
@@ -129,7 +106,7 @@ void TstPrincipalSimulador::leiturasAtualizamAJanelaEOReleChegaAoSimulador()
         const int antes = leituras;
         return simulador.EnviaLeitura() && QTest::qWaitFor([&] { return leituras > antes; }, 5000);
     };
-    Calibra(janela, CalibracaoDoModelo(rotor), 1500);
+    Calibra(janela, CalibracaoIdeal(rotor, 10, 100), 1500);
     janela.cmbxMedia->setCurrentIndex(2); // "3"
     janela.resize(1003, 601);
     janela.show();
@@ -189,7 +166,7 @@ void TstPrincipalSimulador::entradaManualPeloTeclado()
     TJanelas janelas;
     TfrmMain janela(janelas);
     janela.TimerTempoporta.stop();
-    Calibra(janela, CalibracaoDoModelo(rotor), 1500);
+    Calibra(janela, CalibracaoIdeal(rotor, 10, 100), 1500);
     janela.show();
     QVERIFY(QTest::qWaitForWindowExposed(&janela));
     AbreInterface(janela, PortaSimulada);
