@@ -204,7 +204,7 @@ void EscreveCalibracao(TArquivoIni& ini, const TValoresCalibracao& v, const TExt
     ini.WriteBool(Balanceamento, QStringLiteral("Mancal1"), v.RadioButtonMancal1);
     ini.WriteString(Balanceamento, QStringLiteral("PesoPadrao"), v.NumIOPesoPadrao);
     ini.WriteString(Balanceamento, QStringLiteral("RPMRef"),
-                    QString::fromStdString(FormataValor(rotacaoReferencia, static_cast<char>(separador.unicode()))));
+                    TextoFormatado(rotacaoReferencia, separador));
 
     Escreve(ini, TextosCliente(), v);
     if (UmaLinha(v.mmObs)) {

@@ -71,7 +71,7 @@ double Raio(const TValoresCalibracao& v, int p)
 
 QString TextoValor(double valor)
 {
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(FormatoLocal().DecimalSeparator.unicode())));
+    return TextoFormatado(valor);
 }
 
 TModoPlanos ModoPlanos(const TValoresCalibracao& v)

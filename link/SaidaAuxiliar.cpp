@@ -17,7 +17,7 @@ QString CincoDigitos(double valor)
 
 QString Valor(double valor)
 {
-    return QString::fromStdString(FormataValor(valor, FormatoLocal().DecimalSeparator.toLatin1()));
+    return TextoFormatado(valor);
 }
 
 QString Miligramas(const TDadosSaida& dados, int plano)

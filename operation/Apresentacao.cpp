@@ -1,14 +1,9 @@
 #include "Apresentacao.h"
 
-#include "Geral.h"
+#include "Localidade.h"
 #include "Veredito.h"
 
 namespace {
-
-QString Formata(double valor, QChar separador)
-{
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(separador.unicode())));
-}
 
 // Without a standard weight the divided masses are left out like the result's mass, instead of
 // dividing by zero.
@@ -16,9 +11,9 @@ QString MassaDividida(const TEntradaApresentacao& e, float massa, float angulo, 
 {
     QString texto;
     if (!e.EmPesoPadrao)
-        texto = Formata(massa, e.Separador);
+        texto = TextoFormatado(massa, e.Separador);
     else if (e.PesoPadrao > 0)
-        texto = Formata(massa / e.PesoPadrao, e.Separador);
+        texto = TextoFormatado(massa / e.PesoPadrao, e.Separador);
     if (e.Miligramas)
         texto += u'm';
     texto += e.EmPesoPadrao ? QStringLiteral("unidades ") : QStringLiteral("g ");
@@ -41,16 +36,16 @@ TTextosResultado MontaTextosResultado(const TEntradaApresentacao& e)
     QString& r = t.Resultado;
     r = e.Remover ? QStringLiteral("Remover ") : QStringLiteral("Adicionar ");
     if (!e.EmPesoPadrao)
-        r += Formata(e.Amplitude, e.Separador);
+        r += TextoFormatado(e.Amplitude, e.Separador);
     else if (e.PesoPadrao > 0)
-        r += Formata(e.Amplitude / e.PesoPadrao, e.Separador);
+        r += TextoFormatado(e.Amplitude / e.PesoPadrao, e.Separador);
     if (e.Miligramas && !e.EmPesoPadrao)
         r += u'm';
     r += e.EmPesoPadrao ? QStringLiteral(" unidades\r") : QStringLiteral("g\r");
     if (e.Arco)
-        r += QStringLiteral("no arco ") + Formata(e.Arc, e.Separador);
+        r += QStringLiteral("no arco ") + TextoFormatado(e.Arc, e.Separador);
     else
         r += QStringLiteral("a ") + QString::number(Arredonda(e.Phase)) + e.Unit;
-    r += QStringLiteral("\r no raio ") + Formata(e.RaioC, e.Separador) + QStringLiteral(" mm");
+    r += QStringLiteral("\r no raio ") + TextoFormatado(e.RaioC, e.Separador) + QStringLiteral(" mm");
     return t;
 }

@@ -1,6 +1,6 @@
 #include "Escalas.h"
 
-#include "Geral.h"
+#include "Localidade.h"
 #include "VectormeterModelo.h"
 
 #include <QFileInfo>
@@ -28,8 +28,7 @@ float EscalaDaPosicao(int posicao)
 
 QString TextoDaEscala(float escala, QChar separador)
 {
-    return QStringLiteral("Escala: ")
-           + QString::fromStdString(FormataValor(escala, static_cast<char>(separador.unicode())));
+    return QStringLiteral("Escala: ") + TextoFormatado(escala, separador);
 }
 
 TDivisaoPlanos DivisaoDosPlanos(int larguraCliente)

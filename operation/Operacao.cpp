@@ -15,11 +15,6 @@ QChar Separador()
     return FormatoLocal().DecimalSeparator;
 }
 
-QString Formata(double valor)
-{
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(Separador().unicode())));
-}
-
 // A record's number in the locale's separator; nothing when it does not parse or fit a float.
 std::optional<float> NumeroDoRegistro(const QString& conteudo)
 {
@@ -230,9 +225,9 @@ void TOperacao::PreenchePagina(TVetor r1, TVetor r2, const TEntradasOperacao& en
     }
     if (AoEscreverCampo) {
         const auto fase = [](float graus) { return QString::number(std::lround(graus)); };
-        AoEscreverCampo(QStringLiteral("NumIOA1") + sufixo, Formata(r1.Amp));
+        AoEscreverCampo(QStringLiteral("NumIOA1") + sufixo, TextoFormatado(r1.Amp));
         AoEscreverCampo(QStringLiteral("NumIOF1") + sufixo, fase(r1.Fase));
-        AoEscreverCampo(QStringLiteral("NumIOA2") + sufixo, Formata(r2.Amp));
+        AoEscreverCampo(QStringLiteral("NumIOA2") + sufixo, TextoFormatado(r2.Amp));
         AoEscreverCampo(QStringLiteral("NumIOF2") + sufixo, fase(r2.Fase));
     }
     if (entradas.Pagina == TPaginaCalibracao::TabRI) {

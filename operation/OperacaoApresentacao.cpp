@@ -11,11 +11,6 @@
 
 namespace {
 
-QString Formata(double valor)
-{
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(FormatoLocal().DecimalSeparator.unicode())));
-}
-
 int Outro(int plano)
 {
     return plano == 1 ? 2 : 1;
@@ -171,7 +166,7 @@ void TOperacao::PesoPadraoClick(int plano, const TEntradasOperacao& entradas)
 void TOperacao::RightClick(int plano, const TEntradasOperacao& entradas)
 {
     IMedidor& m = Medidor(plano);
-    const QString padrao = m.FRaioC() != 0 ? Formata(m.FRaioC())
+    const QString padrao = m.FRaioC() != 0 ? TextoFormatado(m.FRaioC())
                                            : (plano == 1 ? entradas.TextoRaioM1 : entradas.TextoRaioM2);
     const auto resposta = Dialogos().InputBox(Dono, QStringLiteral("Raio de Correção"),
                                               QStringLiteral("Usar este raio (mm) para correção"), padrao);

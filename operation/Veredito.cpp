@@ -1,19 +1,16 @@
 #include "Veredito.h"
 
+#include "Localidade.h"
+
 #include <cfenv>
 #include <cmath>
 
 namespace {
 
-QString Formata(double valor, QChar separador)
-{
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(separador.unicode())));
-}
-
 // A value is shown only when the stored quantity is above 0.
 QString TextoSePositivo(float armazenado, double mostrado, QChar separador)
 {
-    return armazenado > 0 ? Formata(mostrado, separador) : QString();
+    return armazenado > 0 ? TextoFormatado(mostrado, separador) : QString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Localidade.h"
 
+#include "Geral.h"
+
 #include <QLocale>
 #include <optional>
 
@@ -82,4 +84,14 @@ TFormatoLocalTemporario::TFormatoLocalTemporario(const TFormatoLocal& formato)
 TFormatoLocalTemporario::~TFormatoLocalTemporario()
 {
     DefineFormatoLocal(FAnterior);
+}
+
+QString TextoFormatado(double valor, QChar separador)
+{
+    return QString::fromStdString(FormataValor(valor, static_cast<char>(separador.unicode())));
+}
+
+QString TextoFormatado(double valor)
+{
+    return TextoFormatado(valor, FormatoLocal().DecimalSeparator);
 }

@@ -21,6 +21,11 @@ const TFormatoLocal& FormatoLocal();
 void DefineFormatoLocal(const TFormatoLocal& formato);
 void RestauraFormatoDoSistema();
 
+// The one way measured and computed numbers are shown (FormataValor: 4 to 0 decimals by magnitude),
+// with the given decimal separator or with the one in force.
+QString TextoFormatado(double valor, QChar separador);
+QString TextoFormatado(double valor);
+
 // Ready-made formats for the two locales the tests cover.
 TFormatoLocal FormatoPtBR();
 TFormatoLocal FormatoEnUS();

@@ -1,6 +1,7 @@
 #include "ArquivoDados.h"
 
 #include "ArquivoIni.h"
+#include "Localidade.h"
 
 #include <cfloat>
 #include <cmath>
@@ -8,11 +9,6 @@
 namespace {
 
 const QString Dados = QStringLiteral("Dados");
-
-QString Formata(double valor, QChar separador)
-{
-    return QString::fromStdString(FormataValor(valor, static_cast<char>(separador.unicode())));
-}
 
 // "%2.4f": four decimals.
 QString QuatroCasas(double valor, QChar separador)
@@ -30,14 +26,14 @@ bool GravaArquivoDados(const QString& caminho, const TDadosBalanceamento& d, QCh
     ini.WriteString(Dados, QStringLiteral("PesoRotor"), d.PesoRotor);
     ini.WriteString(Dados, QStringLiteral("ClasseISOG"), d.ClasseISOG);
     ini.WriteString(Dados, QStringLiteral("RPMTrabalho"), d.RPMTrabalho);
-    ini.WriteString(Dados, QStringLiteral("RPMBalanceamento"), Formata(d.RotacaoReferencia, separador));
+    ini.WriteString(Dados, QStringLiteral("RPMBalanceamento"), TextoFormatado(d.RotacaoReferencia, separador));
     ini.WriteString(Dados, QStringLiteral("Raio1"), d.Raio1);
     ini.WriteString(Dados, QStringLiteral("Raio2"), d.Raio2);
-    ini.WriteString(Dados, QStringLiteral("ResidualRotorKg"), Formata(d.ResidualRotorKg, separador));
-    ini.WriteString(Dados, QStringLiteral("ResidualPlano"), Formata(d.ResidualPlano, separador));
+    ini.WriteString(Dados, QStringLiteral("ResidualRotorKg"), TextoFormatado(d.ResidualRotorKg, separador));
+    ini.WriteString(Dados, QStringLiteral("ResidualPlano"), TextoFormatado(d.ResidualPlano, separador));
 
     const auto numero = [&](float valor) {
-        return d.QuatroCasas ? QuatroCasas(valor, separador) : Formata(valor, separador);
+        return d.QuatroCasas ? QuatroCasas(valor, separador) : TextoFormatado(valor, separador);
     };
     const TValoresBalanceamento& v = d.Valores;
     for (int p = 1; p <= 2; ++p) {

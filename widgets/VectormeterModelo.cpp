@@ -23,11 +23,6 @@ float Normaliza(float graus)
     return static_cast<float>(NormalizaAngulo(graus));
 }
 
-QString TextoFormatado(double valor)
-{
-    return QString::fromStdString(FormataValor(valor, FormatoLocal().DecimalSeparator.toLatin1()));
-}
-
 } // namespace
 
 TVectormeterModelo::TVectormeterModelo(QObject* parent)
