@@ -66,6 +66,16 @@ struct TValoresBalanceamento
     TValores Fase;
 };
 
+// The highest speed a station can report or be given as reference, rpm. Anything faster is a
+// corrupt record or file: it is refused before it reaches an integer or a verdict.
+inline constexpr double RotacaoMaxima = 1.0e6;
+
+// True for a speed the station can have: finite, 0 (stopped) up to RotacaoMaxima.
+inline bool RotacaoValida(double rpm)
+{
+    return rpm >= 0 && rpm <= RotacaoMaxima;
+}
+
 double GrausParaRad(double graus);
 double ComponenteX(double amp, double anguloRad);
 double ComponenteY(double amp, double anguloRad);

@@ -2,6 +2,9 @@
 #include "TesteBase.h"
 #include "Veredito.h"
 
+// Declared before the first QTest::addColumn that uses it; Release builds refuse it later.
+Q_DECLARE_METATYPE(TEntradaApresentacao)
+
 // Verdict, relay, speed band and the operator's instruction texts, checked as the operator reads them.
 class TstVeredito : public TTesteBase
 {
@@ -285,7 +288,6 @@ void TstVeredito::textosResultado()
     QCOMPARE(t.FaltaPesoPadrao, faltaPeso);
 }
 
-Q_DECLARE_METATYPE(TEntradaApresentacao)
 
 VX520_TEST_MAIN(TstVeredito)
 #include "tst_Veredito.moc"
