@@ -19,6 +19,19 @@ TOpcoesArquivo OpcoesDoArquivo()
 
 } // namespace
 
+QString InstrucaoDaPagina(TPaginaCalibra pagina)
+{
+    switch (pagina) {
+    case TPaginaCalibra::TabISO: return QStringLiteral("Dados para balanceamento");
+    case TPaginaCalibra::TabBal2SM: return QStringLiteral("Medir sem peso de prova");
+    case TPaginaCalibra::TabBAl2PM1: return QStringLiteral("Colocar peso de prova no plano 1");
+    case TPaginaCalibra::TabBAl2PM2: return QStringLiteral("Retirar o peso de prova do plano 1 e colocar no plano 2");
+    case TPaginaCalibra::TabRI:
+    case TPaginaCalibra::TabSheetCliente: break;
+    }
+    return {};
+}
+
 TCalibracao::TCalibracao(TOperacao& operacao)
     : FOperacao(operacao)
 {
@@ -172,7 +185,8 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
     DefineRaios(raios);
     PreencheEntradas(e);
     FOperacao.AplicaSolucao(fim.Solucao);
-    resultado.AutoScale = opcoes.EscalaAutomatica;
+    if (AoDefinirEscala)
+        AoDefinirEscala(opcoes.EscalaAutomatica);
 
     for (int p = 1; p <= 2; ++p) {
         if (!Valores.PlanoEmUso(p))
@@ -184,6 +198,8 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
     Valores.SpeedButtonLerDown = false;
     FOperacao.Tela.Indicador.Maximo = FOperacao.Tela.IndicadorCalibracao.Maximo;
     Visivel = false;
+    if (AoFechar)
+        AoFechar();
     estado.Medias = static_cast<std::uint8_t>(opcoes.MediasDaCaixa);
     if (opcoes.MostrarRetirarPeso)
         Dialogos().MessageBox(FOperacao.Dono, QStringLiteral("Informação"), QStringLiteral("Retirar peso de prova!"),

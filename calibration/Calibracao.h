@@ -4,6 +4,8 @@
 #include "Operacao.h"
 #include "ProcedimentoCalibracao.h"
 
+#include <functional>
+
 // What "Finalizar" reads from the main window and the options window.
 struct TOpcoesFimCalibra
 {
@@ -16,8 +18,12 @@ struct TOpcoesFimCalibra
 struct TResultadoFimCalibra
 {
     bool Concluida = false;            // the window closed and the main window took the calibration
-    bool AutoScale = false;            // both meters' AutoScale, set when concluded
 };
+
+// What the operator does on a page, as the status pane says it when the page is entered; the
+// window also shows it as the page's heading, which the speed texts of the readings leave alone.
+// Empty for the pages without a step of their own (client data, initial residual).
+QString InstrucaoDaPagina(TPaginaCalibra pagina);
 
 // The calibration window's logic without the window: its values, the pages and the reading of each
 // run through the main window's intake, the data check with its prompts, "Finalizar" handing the
@@ -37,6 +43,11 @@ public:
     bool Visivel = false;              // the window is showing
     bool tlbtnCalibrarDown = false;    // the main window's "Calibração" button
     TLeituraCalibracao UltimaLeitura;  // what the last opened file left for the windows to show
+    // Set by the window, run by "Finalizar" where they belong in its order: both meters' automatic
+    // scale right after the first correction, and the window's closing before the messages that
+    // send the operator back to the machine.
+    std::function<void(bool automatica)> AoDefinirEscala;
+    std::function<void()> AoFechar;
 
     // The main window's inputs with the calibration window's part filled in from Valores/Contexto.
     void PreencheEntradas(TEntradasOperacao& entradas) const;
@@ -53,7 +64,8 @@ public:
     // the grade).
     bool ConfereDadosPlanos(bool show);
 
-    // "Finalizar": checks, computes, hands the first correction to the main window and closes. A
+    // "Finalizar": checks, computes, hands the first correction to the main window, closes the
+    // window, then tells the operator to take the trial mass off and offers the initial value. A
     // calibration whose trial runs changed nothing is refused with "Verifique se os valores dos
     // vetores estão coerentes!" and replaces nothing of the calibration in effect.
     TResultadoFimCalibra FimCalibraClick(const TEntradasOperacao& entradas, const TOpcoesFimCalibra& opcoes);

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +25,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -149,6 +153,7 @@ void TfrmCalibra::FormCreate()
         connect(e, &QLineEdit::textChanged, this, &TfrmCalibra::ControleAlterado);
     for (QLineEdit* e : CamposExtras)
         connect(e, &QLineEdit::textChanged, this, &TfrmCalibra::ControleAlterado);
+    connect(mmObs, &QPlainTextEdit::textChanged, this, &TfrmCalibra::LimitaObs);
     connect(mmObs, &QPlainTextEdit::textChanged, this, &TfrmCalibra::ControleAlterado);
     connect(PageCalibra, &QTabWidget::currentChanged, this, &TfrmCalibra::PageCalibraChange);
     connect(SpeedButtonLer, &QPushButton::clicked, this, &TfrmCalibra::SpeedButtonLerClick);
@@ -165,8 +170,12 @@ void TfrmCalibra::FormCreate()
     FOpcoes.AoResidualInicial = [this](bool marcado) { CheckBoxRIClick(marcado); };
     FOpcoes.AoDigitarValores = [this](bool marcado) { CheckBoxManualClick(marcado); };
     FOpcoes.AoUsarPesoPadrao = [this](bool marcado) { chckbxPesoPadraoClick(marcado); };
+    FCalibracao->AoDefinirEscala = [this](bool automatica) { DefineEscala(automatica); };
+    FCalibracao->AoFechar = [this] { FechaAoFinalizar(); };
     MostraValores();
-    CheckBoxManualClick(FOpcoes.DigitarValores());
+    // The options window's own handler: besides this window's reading fields and read button it
+    // sets the meters' manual-entry panels, which must not take typed vectors unless asked for.
+    FOpcoes.CheckBoxManualClick();
     RadioButtonUmPlanoClick();
     AplicaConfiguracoes();
 }
@@ -246,6 +255,7 @@ void TfrmCalibra::MostraValores()
     lbledtOperador->setText(v.lbledtOperador);
     if (mmObs->toPlainText() != v.mmObs)
         mmObs->setPlainText(v.mmObs);
+    FTamanhoObs = static_cast<int>(mmObs->toPlainText().size());
     FiguraRotor = v.FiguraRotor;
     for (int i = 0; i < 8; ++i) {
         CamposExtras[i]->setText(v.CamposExtrasTexto[i]);
@@ -353,9 +363,25 @@ void TfrmCalibra::CalibracaoAlternada(bool baixo)
         return;
     }
     FCalibracao->tlbtnCalibrarDown = true;
+    Centraliza();
     show();
     raise();
     activateWindow();
+}
+
+// Centred on the screen of the main window each time it opens, and never with its title bar
+// above the screen's usable area, where a touch could not move it back.
+void TfrmCalibra::Centraliza()
+{
+    const QScreen* tela = FPrincipal.screen() ? FPrincipal.screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    QRect quadro = frameGeometry();
+    quadro.moveCenter(area.center());
+    quadro.moveLeft(std::max(quadro.left(), area.left()));
+    quadro.moveTop(std::max(quadro.top(), area.top()));
+    move(quadro.topLeft());
 }
 
 void TfrmCalibra::MostraNaFrente()

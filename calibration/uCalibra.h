@@ -110,6 +110,8 @@ public:
     QLabel* LabelGramaMP1 = nullptr;
     QLabel* LabelGramaMP2 = nullptr;
     QToolButton* tlbtnSimetria = nullptr;
+    // The step's heading on each page (none on the client and initial-residual pages).
+    QLabel* Instrucao(TPaginaCalibra pagina) const { return FInstrucoes[static_cast<std::size_t>(pagina)]; }
 
     // Every numeric field by its name ("NumIOA1SM").
     TNumIO* NumIO(const QString& nome) const { return FCampos.value(nome); }
@@ -149,6 +151,7 @@ private:
     QWidget* CriaPaginaRI();
     QWidget* CriaPaginaSemMassa();
     QWidget* CriaPaginaMassa(int plano);
+    QLabel* CriaInstrucao(TPaginaCalibra pagina, QWidget* pai);
     QGroupBox* CriaGrupoVetor(const QString& titulo, const QString& amplitude, const QString& fase);
     TNumIO* CriaNumIO(const QString& nome, QWidget* pai);
     void CriaCamposExtras(class QFormLayout* formulario);
@@ -162,6 +165,10 @@ private:
     TOpcoesVisibilidade OpcoesVisiveis() const;
     void AplicaLeitura(const TLeituraCalibracao& leitura);
     void MostraFigura(const QString& arquivo);
+    void DefineEscala(bool automatica);
+    void Centraliza();
+    void LimitaObs();
+    void FechaAoFinalizar();
     void AtualizaPrincipal();
 
     TJanelas& FJanelas;
@@ -169,6 +176,8 @@ private:
     TFormOpcoes& FOpcoes;
     std::unique_ptr<TCalibracao> FCalibracao;
     QHash<QString, TNumIO*> FCampos;
+    std::array<QLabel*, 6> FInstrucoes{};
+    int FTamanhoObs = 0;          // characters of the notes as last accepted
     bool FMostrando = false;
     bool FMantemStatus = false;   // the status pane keeps this window's text while it refreshes the main window
     // The key press last handled and where: its travel up to the parents is not a second key.

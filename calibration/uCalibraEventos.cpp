@@ -14,11 +14,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +34,8 @@ QStringList CamposDeLeitura()
             nomes << prefixo + sufixo;
     return nomes;
 }
+
+constexpr int LimiteObs = 100;
 
 int Indice(TPaginaCalibra pagina)
 {
@@ -83,6 +89,24 @@ void TfrmCalibra::CheckBoxManualClick(bool)
 void TfrmCalibra::chckbxPesoPadraoClick(bool)
 {
     RadioButtonUmPlanoClick();
+}
+
+// The notes take at most 100 characters, as a station's file keeps them; what is typed or pasted
+// beyond that is cut where it went in. Notes already longer (from a file) are kept but do not grow.
+void TfrmCalibra::LimitaObs()
+{
+    const int tamanho = static_cast<int>(mmObs->toPlainText().size());
+    const int limite = std::max(LimiteObs, FTamanhoObs);
+    if (FMostrando || tamanho <= limite) {
+        FTamanhoObs = tamanho;
+        return;
+    }
+    const int excesso = tamanho - limite;
+    QTextCursor cursor = mmObs->textCursor();
+    if (cursor.position() < excesso)
+        cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor, excesso);
+    cursor.removeSelectedText();   // changes the text again: this runs once more and keeps the length
 }
 
 void TfrmCalibra::NumIODivChange(int plano)
@@ -194,13 +218,24 @@ void TfrmCalibra::FimCalibraClick()
     opcoes.MostrarRetirarPeso = FOpcoes.MostrarRetirarPesoProva();
     opcoes.MostrarValorInicial = FOpcoes.MostrarValorInicial();
     const TResultadoFimCalibra fim = FCalibracao->FimCalibraClick(entradas, opcoes);
-    if (fim.Concluida) {
-        for (const int p : {1, 2})
-            FPrincipal.Vectormeter(p)->Modelo()->SetAutoScale(fim.AutoScale);
-        hide();
+    if (fim.Concluida)
         FPrincipal.tlbtnCalibrar->setChecked(false);
-    }
     MostraValores();
+    AtualizaPrincipal();
+}
+
+void TfrmCalibra::DefineEscala(bool automatica)
+{
+    for (const int p : {1, 2})
+        FPrincipal.Vectormeter(p)->Modelo()->SetAutoScale(automatica);
+}
+
+// "Finalizar" closes the window as its close box does, before it sends the operator back to the
+// machine, so its messages stand over the main window's first correction, not over this window.
+void TfrmCalibra::FechaAoFinalizar()
+{
+    MostraValores();   // the closing reads the controls: they must hold what "Finalizar" decided
+    close();
     AtualizaPrincipal();
 }
 

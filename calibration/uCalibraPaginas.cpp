@@ -16,9 +16,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,7 +55,38 @@ QLabel* Rotulo(const QString& texto, QWidget* pai)
     return new QLabel(texto, pai);
 }
 
+// The rows of a drop-down list as tall as the other touch targets: at the style's own height the
+// grade list's entries sit so close that a finger picks the neighbour ("250" for "6,3").
+class TDelegadoToque : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
+    {
+        QSize tamanho = QStyledItemDelegate::sizeHint(opcao, indice);
+        tamanho.setHeight(std::max(tamanho.height(), AlturaToque));
+        return tamanho;
+    }
+};
+
 } // namespace
+
+// The step of the page in large letters above its fields: the status pane below soon shows the
+// speed check of each reading instead.
+QLabel* TfrmCalibra::CriaInstrucao(TPaginaCalibra pagina, QWidget* pai)
+{
+    auto* instrucao = new QLabel(InstrucaoDaPagina(pagina), pai);
+    instrucao->setObjectName(QStringLiteral("lblInstrucao%1").arg(static_cast<int>(pagina)));
+    instrucao->setWordWrap(true);
+    QFont fonte = instrucao->font();
+    fonte.setBold(true);
+    fonte.setPointSizeF(fonte.pointSizeF() * 1.5);
+    instrucao->setFont(fonte);
+    instrucao->setStyleSheet(QStringLiteral("color: #0b3d91;"));
+    FInstrucoes[static_cast<std::size_t>(pagina)] = instrucao;
+    return instrucao;
+}
 
 TNumIO* TfrmCalibra::CriaNumIO(const QString& nome, QWidget* pai)
 {
@@ -199,6 +233,7 @@ QWidget* TfrmCalibra::CriaPaginaISO()
     ComboBoxISO = new QComboBox(qualidade);
     ComboBoxISO->setEditable(true);
     ComboBoxISO->setMinimumHeight(AlturaToque);
+    ComboBoxISO->setItemDelegate(new TDelegadoToque(ComboBoxISO));
     RadioButtonGramas = Radio(QStringLiteral("Gramas"), qualidade);
     RadioButtonGmm = Radio(QStringLiteral("g.mm"), qualidade);
     lblPlano1 = Rotulo(QStringLiteral("Plano 1"), qualidade);
@@ -242,7 +277,9 @@ QWidget* TfrmCalibra::CriaPaginaISO()
 
     grpbxPesoPadrao = Grupo(QStringLiteral("Peso Padrão"), pagina);
     auto* p = Formulario(grpbxPesoPadrao);
-    p->addRow(QStringLiteral("Peso (g):"), CriaNumIO(QStringLiteral("NumIOPesoPadrao"), grpbxPesoPadrao));
+    TNumIO* pesoPadrao = CriaNumIO(QStringLiteral("NumIOPesoPadrao"), grpbxPesoPadrao);
+    pesoPadrao->SetInputFormat(itFloat);   // a weight in grams: no exponent, no hexadecimal
+    p->addRow(QStringLiteral("Peso (g):"), pesoPadrao);
 
     // Explicit groups: the bearing buttons sit inside the plane group's box, where automatic
     // exclusivity would make all four one group.
@@ -254,11 +291,12 @@ QWidget* TfrmCalibra::CriaPaginaISO()
             grupo->addButton(r);
     }
 
-    l->addWidget(qualidade, 0, 0, 3, 1);
-    l->addWidget(balanceamento, 0, 1);
-    l->addWidget(rotor, 1, 1);
-    l->addWidget(grpbxPesoPadrao, 2, 1);
-    l->setRowStretch(3, 1);
+    l->addWidget(CriaInstrucao(TPaginaCalibra::TabISO, pagina), 0, 0, 1, 2);
+    l->addWidget(qualidade, 1, 0, 3, 1);
+    l->addWidget(balanceamento, 1, 1);
+    l->addWidget(rotor, 2, 1);
+    l->addWidget(grpbxPesoPadrao, 3, 1);
+    l->setRowStretch(4, 1);
     return pagina;
 }
 
@@ -285,7 +323,11 @@ QWidget* TfrmCalibra::CriaPaginaRI()
 QWidget* TfrmCalibra::CriaPaginaSemMassa()
 {
     auto* pagina = new QWidget;
-    auto* l = new QHBoxLayout(pagina);
+    auto* coluna = new QVBoxLayout(pagina);
+    coluna->addWidget(CriaInstrucao(TPaginaCalibra::TabBal2SM, pagina));
+    auto* l = new QHBoxLayout;
+    coluna->addLayout(l);
+    coluna->addStretch();
     GruposPlano1[0] = CriaGrupoVetor(QStringLiteral("Vetor Plano 1"), QStringLiteral("NumIOA1SM"), QStringLiteral("NumIOF1SM"));
     GruposPlano2[0] = CriaGrupoVetor(QStringLiteral("Vetor Plano 2"), QStringLiteral("NumIOA2SM"), QStringLiteral("NumIOF2SM"));
     l->addWidget(GruposPlano1[0], 0, Qt::AlignTop);
@@ -306,7 +348,9 @@ QWidget* TfrmCalibra::CriaPaginaMassa(int plano)
     f->addRow(raio, CriaNumIO(QStringLiteral("NumIORaioM") + n, massa));
     QLabel*& gramas = plano == 1 ? LabelGramaMP1 : LabelGramaMP2;
     gramas = new QLabel(QStringLiteral("Peso (g)"), massa);
-    f->addRow(gramas, CriaNumIO(QStringLiteral("NumIOPesoM") + n, massa));
+    TNumIO* peso = CriaNumIO(QStringLiteral("NumIOPesoM") + n, massa);
+    peso->SetInputFormat(itFloat);   // a mass as the scale shows it: no exponent, no hexadecimal
+    f->addRow(gramas, peso);
     f->addRow(QStringLiteral("Angulo (º)"), CriaNumIO(QStringLiteral("NumIOAnguloM") + n, massa));
     TNumIO* divisoes = CriaNumIO(QStringLiteral("NumIODiv") + n, massa);
     divisoes->SetRangeHigh(360);
@@ -323,16 +367,17 @@ QWidget* TfrmCalibra::CriaPaginaMassa(int plano)
     GruposPlano1[plano] = g1;
     GruposPlano2[plano] = g2;
 
-    l->addWidget(massa, 0, 0, 3, 1);
-    l->addWidget(Rotulo(QStringLiteral("Residual"), pagina), 0, 1);
-    l->addWidget(g1, 1, 1);
-    l->addWidget(g2, 2, 1);
+    l->addWidget(CriaInstrucao(plano == 1 ? TPaginaCalibra::TabBAl2PM1 : TPaginaCalibra::TabBAl2PM2, pagina), 0, 0, 1, 2);
+    l->addWidget(massa, 1, 0, 3, 1);
+    l->addWidget(Rotulo(QStringLiteral("Residual"), pagina), 1, 1);
+    l->addWidget(g1, 2, 1);
+    l->addWidget(g2, 3, 1);
     if (plano == 2) {
         tlbtnSimetria = new QToolButton(pagina);
         tlbtnSimetria->setText(QStringLiteral("Peça Simétrica"));
         tlbtnSimetria->setMinimumHeight(AlturaToque);
-        l->addWidget(tlbtnSimetria, 3, 0);
+        l->addWidget(tlbtnSimetria, 4, 0);
     }
-    l->setRowStretch(4, 1);
+    l->setRowStretch(5, 1);
     return pagina;
 }

@@ -12,7 +12,11 @@
 #include "uCalibra.h"
 #include "uOpcoes.h"
 #include "AdvTrackBar.h"
+#include "ApoioCalibracao.h"
+#include "Calibracao.h"
+#include "Painel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -22,10 +26,14 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <functional>
 
 // The calibration window inside the program: which pages, groups and meters show for each choice,
 // the keys on the read button, the field handlers, closing with incomplete data, and the settings
@@ -46,6 +54,14 @@ private slots:
     void classeGuardadaVoltaAoArquivo();
     void arquivoDaLinhaDeComandoESalvar();
     void telaDaPaginaISO();
+    void digitarValoresSoQuandoMarcado();
+    void instrucaoDeCadaPagina();
+    void finalizarFechaAntesDasMensagens();
+    void pesosSemExpoenteNemHexadecimal_data();
+    void pesosSemExpoenteNemHexadecimal();
+    void listaDeClassesParaODedo();
+    void observacoesAteCemCaracteres();
+    void centralizadaAoAbrir();
 };
 
 namespace {
@@ -89,6 +105,62 @@ bool Visivel(const QWidget* w, const QWidget*)
 {
     return !w->isHidden();
 }
+
+// Every numeric field of the window gets its text from a calibration as the operator left it.
+void Preenche(TfrmCalibra& c, TValoresCalibracao v)
+{
+    for (TNumIO* campo : c.findChildren<TNumIO*>())
+        if (const QString* texto = v.Campo(campo->objectName()))
+            campo->setText(*texto);
+}
+
+// Answers through the test double and notes, at each message box, what the screen shows then.
+class TDialogosObservados final : public IDialogos
+{
+public:
+    TDialogosObservados(TDialogosTeste& base, std::function<QString()> observa)
+        : FBase(base)
+        , FObserva(std::move(observa))
+    {
+        InstalaDialogos(this);
+    }
+    ~TDialogosObservados() override { InstalaDialogos(&FBase); }
+
+    QStringList Observado;
+
+    TBotaoMensagem MessageBox(QWidget* dono, const QString& titulo, const QString& texto, TIconeMensagem icone,
+                              TBotoesMensagem botoes) override
+    {
+        Observado << texto + QStringLiteral(": ") + FObserva();
+        return FBase.MessageBox(dono, titulo, texto, icone, botoes);
+    }
+    std::optional<QString> InputBox(QWidget* dono, const QString& titulo, const QString& pergunta,
+                                    const QString& padrao) override
+    {
+        return FBase.InputBox(dono, titulo, pergunta, padrao);
+    }
+    std::optional<QString> AbrirArquivo(QWidget* dono, const TOpcoesArquivo& opcoes) override
+    {
+        return FBase.AbrirArquivo(dono, opcoes);
+    }
+    std::optional<QString> SalvarArquivo(QWidget* dono, const TOpcoesArquivo& opcoes) override
+    {
+        return FBase.SalvarArquivo(dono, opcoes);
+    }
+    std::optional<QString> AbrirFigura(QWidget* dono, const TOpcoesArquivo& opcoes) override
+    {
+        return FBase.AbrirFigura(dono, opcoes);
+    }
+    std::optional<QString> EscolherPasta(QWidget* dono, const QString& titulo, const QString& pastaInicial) override
+    {
+        return FBase.EscolherPasta(dono, titulo, pastaInicial);
+    }
+    bool AbrirNoShell(const QString& alvo) override { return FBase.AbrirNoShell(alvo); }
+
+private:
+    TDialogosTeste& FBase;
+    std::function<QString()> FObserva;
+};
 
 void DuploClique(QWidget* w)
 {
@@ -428,6 +500,185 @@ void TstJanelaCalibracao::telaDaPaginaISO()
         QVERIFY2(campo->height() >= 34 || campo->isHidden() || !campo->isVisibleTo(&c), qPrintable(campo->objectName()));
     const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("calibration"));
     QVERIFY(c.grab().save(pasta + QStringLiteral("/calibracao-iso-um-plano-gramas.png")));
+}
+
+// The meters' manual-entry panels take typed vectors in place of the readings: they appear only
+// while "Digitar Valores" is ticked, from start-up on.
+void TstJanelaCalibracao::digitarValoresSoQuandoMarcado()
+{
+    TBancada b;
+    const auto paineis = [&b] {
+        return QList<bool>{!b.principal.Vectormeter(1)->PanelInfo2()->isHidden(),
+                           !b.principal.Vectormeter(2)->PanelInfo2()->isHidden()};
+    };
+    QCOMPARE(paineis(), (QList<bool>{false, false}));
+    QVERIFY(!b.calibra.SpeedButtonLer->isHidden());
+    b.opcoes.CheckBoxManual->click();
+    QCOMPARE(paineis(), (QList<bool>{true, true}));
+    QVERIFY(b.calibra.SpeedButtonLer->isHidden());
+    QVERIFY(b.calibra.NumIO("NumIOA1SM")->isEnabled());
+    b.opcoes.CheckBoxManual->click();
+    QCOMPARE(paineis(), (QList<bool>{false, false}));
+    QVERIFY(!b.calibra.NumIO("NumIOA1SM")->isEnabled());
+}
+
+// Each step's page says what to do in its heading, the same words the status pane gives when the
+// page is entered; the pane then shows the speed check of each reading, the heading stays.
+void TstJanelaCalibracao::instrucaoDeCadaPagina()
+{
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    const QList<std::pair<TPaginaCalibra, QString>> passos = {
+        {TPaginaCalibra::TabBal2SM, QStringLiteral("Medir sem peso de prova")},
+        {TPaginaCalibra::TabBAl2PM1, QStringLiteral("Colocar peso de prova no plano 1")},
+        {TPaginaCalibra::TabBAl2PM2, QStringLiteral("Retirar o peso de prova do plano 1 e colocar no plano 2")},
+        {TPaginaCalibra::TabISO, QStringLiteral("Dados para balanceamento")},
+    };
+    for (const auto& [pagina, texto] : passos) {
+        c.PageCalibra->setCurrentIndex(static_cast<int>(pagina));
+        QCOMPARE(c.StatusPaneCalibra->text(), texto);
+        QLabel* instrucao = c.Instrucao(pagina);
+        QVERIFY(instrucao);
+        QCOMPARE(instrucao->text(), texto);
+        QVERIFY(instrucao->isVisible());
+        QVERIFY(instrucao->font().pointSizeF() >= 1.4 * c.StatusPaneCalibra->font().pointSizeF());
+    }
+    QVERIFY(!c.Instrucao(TPaginaCalibra::TabRI));
+}
+
+// "Finalizar" closes the window before it tells the operator to take the trial mass off and offers
+// the initial value, and the meters' scale already follows the scale button by then.
+void TstJanelaCalibracao::finalizarFechaAntesDasMensagens()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TBancada b;
+    b.Mostra();
+    TfrmCalibra& c = b.calibra;
+    Preenche(c, CalibracaoCompleta());
+    b.principal.tlbtnEscala->setChecked(false);   // manual scale chosen
+    for (const int p : {1, 2})
+        QVERIFY(b.principal.Vectormeter(p)->Modelo()->AutoScale());
+    TDialogosObservados observados(dialogos, [&] {
+        return QStringLiteral("janela %1, calibração %2, escala %3")
+            .arg(c.isVisible() ? "aberta" : "fechada", b.principal.tlbtnCalibrar->isChecked() ? "baixo" : "cima",
+                 b.principal.Vectormeter(1)->Modelo()->AutoScale() || b.principal.Vectormeter(2)->Modelo()->AutoScale()
+                     ? "automática" : "manual");
+    });
+
+    c.ButtonFim2Planos->click();
+    QCOMPARE(observados.Observado,
+             (QStringList{QStringLiteral("Retirar peso de prova!: janela fechada, calibração cima, escala manual"),
+                          QStringLiteral("Definir este valor como inicial?: janela fechada, calibração cima, escala manual")}));
+    QVERIFY(!c.isVisible());
+    QVERIFY(!b.principal.tlbtnCalibrar->isChecked());
+    QVERIFY(b.principal.Vectormeter(1)->PanelResultado()->Caption().startsWith(QStringLiteral("Adicionar ")));
+}
+
+void TstJanelaCalibracao::pesosSemExpoenteNemHexadecimal_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("fica");
+    for (const char* campo : {"NumIOPesoM1", "NumIOPesoM2", "NumIOPesoPadrao"}) {
+        const QByteArray c(campo);
+        QTest::newRow(c + " 12,5") << campo << "12,5" << "12,5";
+        QTest::newRow(c + " 2.5") << campo << "2.5" << "2.5";
+        QTest::newRow(c + " 1e3") << campo << "1e3" << "7";
+        QTest::newRow(c + " 1e") << campo << "1e" << "7";
+        QTest::newRow(c + " $A") << campo << "$A" << "7";
+        QTest::newRow(c + " %101") << campo << "%101" << "7";
+    }
+    // The other fields keep the dynamic format.
+    QTest::newRow("NumIORaioM1 1e3") << "NumIORaioM1" << "1e3" << "1e3";
+}
+
+void TstJanelaCalibracao::pesosSemExpoenteNemHexadecimal()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, fica);
+    TBancada b;
+    TNumIO* c = b.calibra.NumIO(campo);
+    c->setText(QStringLiteral("7"));
+    c->setText(texto);
+    QCOMPARE(c->text(), fica);
+}
+
+// The grade list opens with rows a finger hits one by one.
+void TstJanelaCalibracao::listaDeClassesParaODedo()
+{
+    TBancada b;
+    b.Mostra();
+    QComboBox* iso = b.calibra.ComboBoxISO;
+    QAbstractItemView* lista = iso->view();
+    iso->showPopup();
+    for (int i = 0; i < iso->count(); ++i) {
+        QVERIFY2(lista->sizeHintForRow(i) >= 34, qPrintable(iso->itemText(i)));
+        QVERIFY2(lista->visualRect(iso->model()->index(i, 0)).height() >= 34, qPrintable(iso->itemText(i)));
+    }
+    iso->hidePopup();
+}
+
+// Notes hold 100 characters: typing or pasting beyond is cut where it went in; notes from a file
+// that are longer stay as they are but do not grow.
+void TstJanelaCalibracao::observacoesAteCemCaracteres()
+{
+    TBancada b;
+    QPlainTextEdit* obs = b.calibra.mmObs;
+    QTest::keyClicks(obs, QString(98, u'a'));
+    QTest::keyClicks(obs, QStringLiteral("bcd"));
+    QCOMPARE(obs->toPlainText(), QString(98, u'a') + QStringLiteral("bc"));
+    QTextCursor cursor = obs->textCursor();
+    cursor.setPosition(10);
+    cursor.setPosition(20, QTextCursor::KeepAnchor);
+    obs->setTextCursor(cursor);
+    obs->insertPlainText(QStringLiteral("Rotor\nde teste, lote 7"));
+    QCOMPARE(obs->toPlainText().size(), 100);
+    QCOMPARE(obs->toPlainText().mid(10, 10), QStringLiteral("Rotor\nde t"));
+    QCOMPARE(b.calibra.Valores().mmObs, obs->toPlainText());
+
+    const QString arquivo = TesteBase::PastaDeSaida(QStringLiteral("calibration")) + QStringLiteral("/obs-longa.CalBal");
+    {
+        QFile origem(TesteBase::Fixture(QStringLiteral("calibration/estacao-windows.CalBal")));
+        QVERIFY(origem.open(QIODevice::ReadOnly));
+        QByteArray bytes = origem.readAll();
+        bytes.replace("Obs=Rebalancear ap\xf3s troca do mancal", "Obs=" + QByteArray(120, 'x'));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    b.calibra.AbreCalClick(arquivo);
+    QCOMPARE(obs->toPlainText().size(), 120);
+    obs->moveCursor(QTextCursor::End);
+    QTest::keyClicks(obs, QStringLiteral("y"));
+    QCOMPARE(obs->toPlainText(), QString(120, u'x'));
+    QTest::keyClick(obs, Qt::Key_Backspace);
+    QCOMPARE(obs->toPlainText().size(), 119);
+}
+
+// The window opens in the middle of the screen, also after the operator moved it away.
+void TstJanelaCalibracao::centralizadaAoAbrir()
+{
+    TDialogosTeste dialogos;   // "Dados incompletos, sair assim mesmo?": Sim
+    TBancada b;
+    TfrmCalibra& c = b.calibra;
+    const auto centralizada = [&c] {
+        const QRect area = c.screen()->availableGeometry();
+        const QRect quadro = c.frameGeometry();
+        // Until the window was first shown its frame is not known: it may sit off by the frame's width.
+        const bool horizontal = quadro.width() <= area.width() ? qAbs(quadro.center().x() - area.center().x()) <= 3
+                                                                : quadro.left() == area.left();
+        return horizontal && qAbs(quadro.center().y() - area.center().y()) <= 3;
+    };
+    b.Mostra();
+    QVERIFY(centralizada());
+    c.move(0, 0);
+    b.principal.tlbtnCalibrar->click();
+    QVERIFY(!c.isVisible());
+    b.Mostra();
+    QVERIFY(centralizada());
 }
 
 VX520_TEST_MAIN(TstJanelaCalibracao)

@@ -170,6 +170,8 @@ void TstTrabalhoCompleto::doisPlanos()
     QCOMPARE(c.StatusPaneCalibra->text(), QStringLiteral("Medir sem peso de prova"));
     QVERIFY(t.Corrida(TPaginaCalibra::TabBal2SM));
     QCOMPARE(c.StatusPaneCalibra->text(), QStringLiteral("Rotação OK"));   // the speed check of each reading
+    QCOMPARE(c.Instrucao(TPaginaCalibra::TabBal2SM)->text(), QStringLiteral("Medir sem peso de prova"));
+    QVERIFY(c.Instrucao(TPaginaCalibra::TabBal2SM)->isVisible());
     QCOMPARE(c.LabelRPMRef->text(), QStringLiteral("2400 RPM"));
     principal.TimerTempoportaTimer();   // the supervision's second copies the speed here
     QCOMPARE(c.LabelRotacao->text(), QStringLiteral("2400 RPM"));
