@@ -402,7 +402,8 @@ std::optional<TOpcoesCalc> LeArgumentos(const QStringList& argumentos, QString& 
             if (!texto)
                 return std::nullopt;
             const auto r = Numero(*texto);
-            if (!r || *r <= 0) {
+            const TFaixaCampo faixa = FaixaDoCampo(QStringLiteral("NumIORaioM1"));
+            if (!r || *r < faixa.Minimo || *r > faixa.Maximo) {
                 erro = QStringLiteral("raio inválido: %1").arg(*texto);
                 return std::nullopt;
             }

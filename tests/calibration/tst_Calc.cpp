@@ -148,6 +148,7 @@ void TstCalc::entradaInvalida_data()
                                         << "vetor inválido: amplitude de 0 a 1000000, fase de -360 a 360";
     QTest::newRow("amplitude 1e300") << QStringList{"--separador", ",", "@", "1e300", "40", "3", "4"}
                                      << "vetor inválido: amplitude de 0 a 1000000, fase de -360 a 360";
+    QTest::newRow("raio 1e300") << QStringList{"--raio1", "1e300", "@", "1", "2", "3", "4"} << "raio inválido: 1e300";
     QTest::newRow("opção desconhecida") << QStringList{"--nada", "@"} << "opção desconhecida: --nada";
     QTest::newRow("duas fontes") << QStringList{"--registros", "-", "@", "1", "2", "3", "4"}
                                  << "dê os vetores medidos de uma só fonte";
