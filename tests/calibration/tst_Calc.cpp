@@ -271,7 +271,7 @@ void TstCalc::registrosSemFim_data()
     QTest::newRow("ruído sem fim") << "yes 'A1.0 B10 C1.0' | \"$CALC\" --registros - \"$CAL\"" << 2
                                    << "nenhuma leitura completa em 1 MiB de entrada (registros A a D seguidos de E)";
     QTest::newRow("velocidade de 3 bilhões de RPM")
-        << "\"$CALC\" --registros \"$REG\" \"$CAL\"" << 2
+        << "\"$CALC\" --separador , --registros \"$REG\" \"$CAL\"" << 2
         << "nenhuma leitura completa (registros A a D seguidos de E)";
     QTest::newRow("linha longa demais antes das leituras")
         << "{ head -c 100000 /dev/zero; printf '\\rA3.21\\rB47\\rC2.05\\rD312\\rE1500\\r'; } | "
