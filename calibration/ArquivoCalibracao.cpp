@@ -257,11 +257,18 @@ TLeituraCalibracao LeCalibracao(const TArquivoIni& ini, TValoresCalibracao& v, T
     const bool dois = ini.ReadBool(Balanceamento, QStringLiteral("Planos"), true);
     v.RadioButtonDoisPlanos = dois;
     v.RadioButtonUmPlano = !dois;
-    MarcaRadio(v.RadioButtonMancal1, ini.ReadBool(Balanceamento, QStringLiteral("Mancal1"), true), {&v.RadioButtonMancal2});
+    // The file keeps only "Mancal1": without bearing 1 the calibration was made on bearing 2.
+    v.SelecionaMancal(ini.ReadBool(Balanceamento, QStringLiteral("Mancal1"), true) ? 1 : 2);
+    const QString textoReferencia = ini.ReadString(Balanceamento, QStringLiteral("RPMRef"), QStringLiteral("0"));
     double referencia = 0;
-    if (TextoParaReal(ini.ReadString(Balanceamento, QStringLiteral("RPMRef"), QStringLiteral("0")),
-                      FormatoLocal().DecimalSeparator, referencia))
-        estado.RotacaoReferencia = static_cast<float>(referencia);
+    if (TextoParaReal(textoReferencia, FormatoLocal().DecimalSeparator, referencia)) {
+        if (RotacaoValida(referencia))
+            estado.RotacaoReferencia = static_cast<float>(referencia);
+        else
+            leitura.ErroRotacaoReferencia = QStringLiteral("Rotação de referência inválida no arquivo: %1 RPM "
+                                                           "(a estação vai de 0 a %2 RPM)")
+                                                .arg(textoReferencia, TextoValor(RotacaoMaxima));
+    }
     leitura.LabelRPMRef = TextoValor(estado.RotacaoReferencia) + QStringLiteral(" RPM");
 
     Le(ini, TextosCliente(), v);

@@ -18,6 +18,9 @@ struct TExtrasCalibracao
 struct TLeituraCalibracao
 {
     QString LabelRPMRef;                        // reference speed + " RPM"
+    // A reference speed no station can have: refused, the reference keeps its value, and this
+    // says why for the operator. Empty when the file's reference was taken or was no number.
+    QString ErroRotacaoReferencia;
     std::optional<TLimitesRotacao> Limites;     // both speed bars, when the reference is above 0
     bool FiguraEncontrada = false;              // load FiguraRotor into the picture
     QString LabelNomeFigura;                    // its name, or "Figura não encontrada!"
@@ -37,8 +40,9 @@ bool GravaArquivoCalibracao(const QString& arquivo, const TValoresCalibracao& v,
 
 // Reads a calibration into the window's values, in the station's order: the choices first (the unit
 // switch runs when "mili gramas" changes, its conversion then overwritten by the texts read), the
-// reference speed when its text is a number in the locale, and the radius fields' suggestion last.
-// Absent keys give the defaults; an unreadable file is an empty one.
+// reference speed when its text is a number in the locale and a speed a station can have, and the
+// radius fields' suggestion last. "Mancal1" = 0 selects bearing 2. Absent keys give the defaults;
+// an unreadable file is an empty one.
 TLeituraCalibracao LeCalibracao(const TArquivoIni& ini, TValoresCalibracao& v, TExtrasCalibracao& extras,
                                 TEstadoBalanceamento& estado, TRaiosCorrecao& raios);
 

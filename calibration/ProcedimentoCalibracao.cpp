@@ -1,6 +1,5 @@
 #include "ProcedimentoCalibracao.h"
 
-#include "ArquivoIni.h"
 #include "Localidade.h"
 
 #include <vector>
@@ -28,9 +27,13 @@ std::vector<TItemDados> ItensDoPlano(const TValoresCalibracao& v, int p)
     const TPaginaCalibra massa = p == 1 ? TPaginaCalibra::TabBAl2PM1 : TPaginaCalibra::TabBAl2PM2;
     const QString run = QStringLiteral("M") + n;
     std::vector<TItemDados> itens;
+    // The permissible value typed per plane: without it "g.mm" has no limit either.
     if (v.RadioButtonGramas)
         itens.push_back({QStringLiteral("NumIOGramas") + n, false, TPaginaCalibra::TabISO,
                          QStringLiteral("a Qualidade de\rBalanceamento em Gramas")});
+    else if (v.RadioButtonGmm)
+        itens.push_back({QStringLiteral("NumIOGramas") + n, false, TPaginaCalibra::TabISO,
+                         QStringLiteral("a Qualidade de\rBalanceamento em g.mm")});
     itens.insert(itens.end(), {
         {QStringLiteral("NumIOA%1SM").arg(n), false, TPaginaCalibra::TabBal2SM, QStringLiteral("a Amplitude\rsem peso de prova")},
         {QStringLiteral("NumIOF%1SM").arg(n), true, TPaginaCalibra::TabBal2SM, QStringLiteral("a Fase\rsem peso de prova")},
@@ -54,18 +57,20 @@ std::vector<TItemDados> ItensCruzados()
     };
 }
 
-std::optional<double> Grau(const TValoresCalibracao& v)
+// A field's number for the ISO arithmetic: out of its range it counts as 0, as an empty field
+// does, which the arithmetic takes as "not given".
+double ValorUsavel(const QString& texto, const QString& nome)
 {
-    double grau = 0;
-    if (!TextoParaReal(v.ComboBoxISO.trimmed(), FormatoLocal().DecimalSeparator, grau))
-        return std::nullopt;
-    return grau;
+    return NumeroNaFaixa(texto, FaixaDoCampo(nome)).value_or(0);
 }
 
 double Raio(const TValoresCalibracao& v, int p)
 {
-    return ValorCampo(p == 1 ? v.NumIORaioM1 : v.NumIORaioM2);
+    return p == 1 ? ValorUsavel(v.NumIORaioM1, QStringLiteral("NumIORaioM1"))
+                  : ValorUsavel(v.NumIORaioM2, QStringLiteral("NumIORaioM2"));
 }
+
+const QString PromptGrau = QStringLiteral("Informe a Qualidade de\rBalanceamento");
 
 } // namespace
 
@@ -78,7 +83,7 @@ TModoPlanos ModoPlanos(const TValoresCalibracao& v)
 {
     if (v.RadioButtonDoisPlanos)
         return TModoPlanos::DoisPlanos;
-    return v.RadioButtonMancal2 ? TModoPlanos::Mancal2 : TModoPlanos::Mancal1;
+    return v.Mancal() == 1 ? TModoPlanos::Mancal1 : TModoPlanos::Mancal2;
 }
 
 bool SpeedButtonLerClick(TValoresCalibracao& v)
@@ -118,23 +123,23 @@ void PageCalibraChange(TValoresCalibracao& v, TPaginaCalibra pagina, const TCont
 void CalculaIdeal(const TValoresCalibracao& v, TISO1940& iso, TValoresBalanceamento& valores, TRaiosCorrecao& raios)
 {
     iso.SetUmPlano(!v.DoisPlanos());
-    iso.SetRPM(static_cast<float>(ValorCampo(v.NumIORPMTrabalho)));
-    iso.SetPeso(static_cast<float>(ValorCampo(v.NumIOPesoRotor)));
+    iso.SetRPM(static_cast<float>(ValorUsavel(v.NumIORPMTrabalho, QStringLiteral("NumIORPMTrabalho"))));
+    iso.SetPeso(static_cast<float>(ValorUsavel(v.NumIOPesoRotor, QStringLiteral("NumIOPesoRotor"))));
     iso.SetRaio1(static_cast<float>(Raio(v, 1)));
     iso.SetRaio2(static_cast<float>(Raio(v, 2)));
     for (int p = 1; p <= 2; ++p)
         if (raios[p] == 0)
             raios[p] = static_cast<float>(Raio(v, p));
     if (!v.DoisPlanos()) {
-        if (v.RadioButtonMancal1)
+        if (v.Mancal() == 1)
             iso.SetRaio2(iso.Raio1());
-        else if (v.RadioButtonMancal2)
+        else
             iso.SetRaio1(iso.Raio2());
     }
     iso.SetMiligramas(v.CheckBoxmg);
 
     if (v.RadioButtonIso) {
-        const std::optional<double> grau = Grau(v);
+        const std::optional<double> grau = GrauDoTexto(v.ComboBoxISO);
         if (!grau)
             return;
         iso.SetISOG(static_cast<float>(*grau));
@@ -148,7 +153,8 @@ void CalculaIdeal(const TValoresCalibracao& v, TISO1940& iso, TValoresBalanceame
         return;
     }
     for (int p = 1; p <= 2; ++p) {
-        const double g = ValorCampo(p == 1 ? v.NumIOGramas1 : v.NumIOGramas2);
+        const double g = p == 1 ? ValorUsavel(v.NumIOGramas1, QStringLiteral("NumIOGramas1"))
+                                : ValorUsavel(v.NumIOGramas2, QStringLiteral("NumIOGramas2"));
         const double r = Raio(v, p);
         if (v.RadioButtonGramas) {
             valores.Gramas.Ideal[p] = static_cast<float>(g);
@@ -206,31 +212,30 @@ void tlbtnSimetriaClick(TValoresCalibracao& v, TEstadoBalanceamento& estado, TRa
     SugerePeso(v, estado, raios);
 }
 
-bool FaltaDados(const QString& texto, bool fase)
+bool FaltaDados(const QString& texto, TFaixaCampo faixa)
 {
-    if (texto.isEmpty())
-        return true;
-    const double valor = ValorCampo(texto);
-    return fase ? (valor < -360 || valor > 360) : !(valor > 0);
+    return !NumeroNaFaixa(texto, faixa);
 }
 
 std::optional<TFaltaDados> ConfereDadosPlanos(const TValoresCalibracao& v, TUnidadeResultado unidade)
 {
     std::vector<TItemDados> itens;
+    // Without a quality mode nothing gives a permissible value.
+    if (!v.RadioButtonIso && !v.RadioButtonGramas && !v.RadioButtonGmm && unidade != TUnidadeResultado::ISOG)
+        return TFaltaDados{TPaginaCalibra::TabISO, QStringLiteral("RadioButtonIso"), PromptGrau, false};
     if (v.RadioButtonIso || unidade == TUnidadeResultado::ISOG) {
-        // A grade the locale cannot read (typed with the other separator) is as good as none.
-        if (v.ComboBoxISO.isEmpty() || !Grau(v))
-            return TFaltaDados{TPaginaCalibra::TabISO, QStringLiteral("ComboBoxISO"),
-                               QStringLiteral("Informe a Qualidade de\rBalanceamento"), true};
+        // A grade that is no number, 0, negative or beyond the grades has no permissible value.
+        if (!GrauDoTexto(v.ComboBoxISO))
+            return TFaltaDados{TPaginaCalibra::TabISO, QStringLiteral("ComboBoxISO"), PromptGrau, true};
         itens.push_back({QStringLiteral("NumIOPesoRotor"), false, TPaginaCalibra::TabISO, QStringLiteral("o Peso do Rotor")});
         itens.push_back({QStringLiteral("NumIORPMTrabalho"), false, TPaginaCalibra::TabISO,
                          QStringLiteral("a Rotação de\rTrabalho do Rotor")});
     }
-    if (v.RadioButtonMancal1 || v.DoisPlanos()) {
+    if (v.PlanoEmUso(1)) {
         const auto plano = ItensDoPlano(v, 1);
         itens.insert(itens.end(), plano.begin(), plano.end());
     }
-    if (v.RadioButtonMancal2 || v.DoisPlanos()) {
+    if (v.PlanoEmUso(2)) {
         const auto plano = ItensDoPlano(v, 2);
         itens.insert(itens.end(), plano.begin(), plano.end());
     }
@@ -239,7 +244,7 @@ std::optional<TFaltaDados> ConfereDadosPlanos(const TValoresCalibracao& v, TUnid
         itens.insert(itens.end(), cruzados.begin(), cruzados.end());
     }
     for (const TItemDados& item : itens) {
-        if (FaltaDados(*v.Campo(item.Campo), item.Fase)) {
+        if (FaltaDados(*v.Campo(item.Campo), FaixaDoCampo(item.Campo))) {
             QString mensagem = QStringLiteral("Informe ") + item.Mss;
             if (item.Fase)
                 mensagem += QStringLiteral(" (-360º até 360º)");

@@ -39,7 +39,8 @@ bool SpeedButtonLerClick(TValoresCalibracao& v);
 
 // Permissible values of both planes from the quality mode into the Ideal entries, with the ISO
 // 1940 inputs set from the rotor fields. A correction radius still 0 takes the trial radius. A grade
-// that is not a number in the locale leaves the ISO values as they were (the data check refuses it).
+// that is no number in its range leaves the ISO values as they were (the data check refuses it); a
+// field out of its range counts as not given, so nothing infinite becomes a permissible value.
 void CalculaIdeal(const TValoresCalibracao& v, TISO1940& iso, TValoresBalanceamento& valores, TRaiosCorrecao& raios);
 
 // Correction radii from the trial radii, the permissible values, and the suggested trial mass of
@@ -63,11 +64,14 @@ struct TFaltaDados
     bool SempreMostra = false;  // the grade prompt is shown even when the check is silent
 };
 
-// A field is missing when empty or, for an angle, outside -360..360, for anything else not above 0.
-bool FaltaDados(const QString& texto, bool fase);
+// A field is missing when its text is not a number in the field's range: empty, "abc", "nan",
+// an angle outside -360..360, an amplitude of 0, a rotor mass of 1e300.
+bool FaltaDados(const QString& texto, TFaixaCampo faixa);
 
-// The data check in its fixed order: quality target, plane 1, plane 2, cross readings. Nothing
-// when the calibration is complete.
+// The data check in its fixed order: quality mode and grade, rotor, plane 1, plane 2, cross
+// readings. Nothing when the calibration is complete. A grade of 0 or below, no quality mode, or
+// "Gramas" or "g.mm" without the plane's permissible value are missing items too: no verdict
+// can come from them.
 std::optional<TFaltaDados> ConfereDadosPlanos(const TValoresCalibracao& v, TUnidadeResultado unidade);
 
 // A message box for the operator.

@@ -2,6 +2,8 @@
 
 #include "NumIOTexto.h"
 
+#include <QLocale>
+
 #include <utility>
 #include <vector>
 
@@ -50,7 +52,7 @@ const std::vector<std::pair<QString, TMembro>>& TabelaCampos()
 
 bool TValoresCalibracao::PlanoEmUso(int plano) const
 {
-    return RadioButtonDoisPlanos || (plano == 1 ? RadioButtonMancal1 : RadioButtonMancal2);
+    return RadioButtonDoisPlanos || plano == Mancal();
 }
 
 QString* TValoresCalibracao::Campo(const QString& nome)
@@ -95,6 +97,57 @@ double ValorCampo(const QString& texto)
     return ValorDoTexto(texto, itDynamic, dsBoth);
 }
 
+TFaixaCampo FaixaDoCampo(const QString& nome)
+{
+    const auto comeca = [&nome](const char* prefixo) { return nome.startsWith(QLatin1String(prefixo)); };
+    if (comeca("NumIOAngulo"))
+        return FaixaAngulo;
+    if (comeca("NumIOPesoRotor"))
+        return {1e-4, 1e6};                 // kg
+    if (comeca("NumIORPMTrabalho"))
+        return {1, RotacaoMaxima};
+    if (comeca("NumIOPesoM") || comeca("NumIOPesoPadrao"))
+        return {1e-6, 1e9};                 // g or mg
+    if (comeca("NumIORaioM"))
+        return {1e-3, 1e6};                 // mm
+    if (comeca("NumIODiv"))
+        return {1, 360};
+    if (comeca("NumIOGramas"))
+        return {1e-6, 1e12};                // g, mg, g.mm or mg.mm
+    if (nome == QLatin1String("ComboBoxISO"))
+        return FaixaGrau;
+    if (comeca("NumIOF"))
+        return FaixaAngulo;
+    if (comeca("NumIOA") && nome.endsWith(QLatin1String("RI")))
+        return {0, FaixaAmplitude.Maximo};
+    return FaixaAmplitude;
+}
+
+std::optional<double> NumeroNaFaixa(const QString& texto, TFaixaCampo faixa)
+{
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    const TResultadoTexto r = LeituraDoTexto(texto, itDynamic, dsBoth);
+    if (!r.Valido || !(r.Valor >= faixa.Minimo && r.Valor <= faixa.Maximo))
+        return std::nullopt;
+    return r.Valor;
+}
+
+std::optional<double> GrauDoTexto(const QString& texto)
+{
+    QString t = texto.trimmed();
+    if (t.count(u',') + t.count(u'.') > 1)
+        return std::nullopt;
+    t.replace(u',', u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double grau = c.toDouble(t, &ok);
+    if (!ok || !(grau >= FaixaGrau.Minimo && grau <= FaixaGrau.Maximo))
+        return std::nullopt;
+    return grau;
+}
+
 TDadosCalibracao DadosDaCalibracao(const TValoresCalibracao& v)
 {
     TDadosCalibracao d;
@@ -116,6 +169,6 @@ TDadosCalibracao DadosDaCalibracao(const TValoresCalibracao& v)
     d.PesoM2 = ValorCampo(v.NumIOPesoM2);
     d.AnguloM2 = ValorCampo(v.NumIOAnguloM2);
     d.RaioM2 = ValorCampo(v.NumIORaioM2);
-    d.Mancal = v.RadioButtonMancal2 && !v.RadioButtonDoisPlanos ? 2 : 1;
+    d.Mancal = v.DoisPlanos() ? 1 : v.Mancal();
     return d;
 }

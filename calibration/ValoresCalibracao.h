@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 // The pages of the calibration window, in their order.
 enum class TPaginaCalibra { TabSheetCliente, TabISO, TabRI, TabBal2SM, TabBAl2PM1, TabBAl2PM2 };
@@ -81,6 +82,9 @@ struct TValoresCalibracao
     QString Foco;
 
     bool DoisPlanos() const { return RadioButtonDoisPlanos; }
+    // The bearing of a one-plane balance: 1 when "1" is selected, else 2. A calibration file keeps
+    // only "Mancal1", so this one rule decides the bearing wherever it matters.
+    int Mancal() const { return RadioButtonMancal1 ? 1 : 2; }
     // Plane p takes part: two planes, or one plane on bearing p.
     bool PlanoEmUso(int plano) const;
 
@@ -100,6 +104,31 @@ struct TValoresCalibracao
 // the text is not a number.
 double ValorCampo(const QString& texto);
 
+// What a numeric field of a calibration may hold: a number from Minimo to Maximo. Outside these
+// no station works, and the arithmetic, in 4-byte floats, would overflow or lose the value.
+struct TFaixaCampo
+{
+    double Minimo = 0;
+    double Maximo = 0;
+};
+
+inline constexpr TFaixaCampo FaixaAmplitude{1e-6, 1e6};
+inline constexpr TFaixaCampo FaixaAngulo{-360, 360};
+inline constexpr TFaixaCampo FaixaGrau{0.01, 4000};   // ISO 1940 runs from G 0.4 to G 4000
+
+// The range of a field by its control name ("NumIOA1SM"); the initial residual's amplitudes may
+// be 0.
+TFaixaCampo FaixaDoCampo(const QString& nome);
+
+// The field's number when its text is one and lies in the range; nothing for an empty or blank
+// text, a text that is not a number ("abc", "nan") or one out of range ("1e300").
+std::optional<double> NumeroNaFaixa(const QString& texto, TFaixaCampo faixa);
+
+// The grade G of the grade box. Stations write it with their own separator ("6,3" or "6.3") and
+// the list holds no thousands, so a comma and a point are both the decimal separator; nothing
+// when the text is not one number in the range of the grades.
+std::optional<double> GrauDoTexto(const QString& texto);
+
 // The calibration values as the solvers read them (the correction radii are not part of the
-// window; they stay 0 here).
+// window; they stay 0 here). The bearing follows Mancal().
 TDadosCalibracao DadosDaCalibracao(const TValoresCalibracao& v);

@@ -223,7 +223,7 @@ TResultadoTexto ParseText(const QString& texto, TInFormat formato, TDecPSep sepa
     return {true, v.Valor};
 }
 
-double ValorDoTexto(const QString& texto, TInFormat formato, TDecPSep separador)
+TResultadoTexto LeituraDoTexto(const QString& texto, TInFormat formato, TDecPSep separador)
 {
     QString t = texto;
     const qsizetype virgula = t.indexOf(u',');
@@ -231,7 +231,12 @@ double ValorDoTexto(const QString& texto, TInFormat formato, TDecPSep separador)
         t[virgula] = u'.';
     if (t.endsWith(u'.'))
         t += u'0';
-    const TResultadoTexto r = ParseText(t, formato, separador);
+    return ParseText(t, formato, separador);
+}
+
+double ValorDoTexto(const QString& texto, TInFormat formato, TDecPSep separador)
+{
+    const TResultadoTexto r = LeituraDoTexto(texto, formato, separador);
     return r.Valido ? r.Valor : 0.0;
 }
 

@@ -49,8 +49,11 @@ TVarredura ScanBinary(const QString& texto);
 // Whether a whole text is a number of the format, and its value. The range is not checked.
 TResultadoTexto ParseText(const QString& texto, TInFormat formato, TDecPSep separador);
 
-// The value a field reports for its text: its first comma read as a point, a trailing point
-// completed with "0"; 0 when the text is not a number.
+// A field's text read as the field reads it: its first comma read as a point, a trailing point
+// completed with "0". Valido is false when the text is not a number; an empty text is valid 0.
+TResultadoTexto LeituraDoTexto(const QString& texto, TInFormat formato, TDecPSep separador);
+
+// The value a field reports for its text (LeituraDoTexto); 0 when the text is not a number.
 double ValorDoTexto(const QString& texto, TInFormat formato, TDecPSep separador);
 
 // Scientific form " 1.23450E+03": sign place, six significant digits, two-digit exponent;

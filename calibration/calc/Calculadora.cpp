@@ -16,11 +16,29 @@
 #include <QLocale>
 #include <QTimer>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 const int ListaMedias[] = {1, 2, 3, 4, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+
+// A station's calibration file is a few kilobytes; anything much larger is not one, and reading it
+// whole could take all the memory there is.
+constexpr qint64 TamanhoMaximoCalibracao = 1024 * 1024;
+// The longest line an interface record can fill ("E1500.25" and the like); a longer one is noise.
+constexpr qsizetype ComprimentoMaximoRegistro = 64;
+// Input read without a single usable reading after which the source is taken for something other
+// than the interface's records (/dev/zero, a binary file).
+constexpr qint64 LimiteSemLeitura = 1024 * 1024;
 
 // A number typed by a person or a script: a point or a comma as the decimal separator.
 std::optional<double> Numero(QString texto)
@@ -52,9 +70,17 @@ public:
     {
     }
 
+    // A record whose number no station sends (an amplitude beyond the range of the fields, a phase
+    // beyond a turn, a speed beyond RotacaoMaxima) is dropped like a malformed one, before any of
+    // it reaches the averages or an integer.
     void Registro(const TRegistro& r)
     {
-        const auto valor = Numero(r.Conteudo);
+        auto valor = Numero(r.Conteudo);
+        const bool amplitude = r.Tipo == u'A' || r.Tipo == u'C';
+        const bool fase = r.Tipo == u'B' || r.Tipo == u'D';
+        if (valor && ((amplitude && *valor > FaixaAmplitude.Maximo) || (fase && *valor > FaixaAngulo.Maximo)
+                      || ((r.Tipo == u'E' || r.Tipo == u'G') && !RotacaoValida(*valor))))
+            valor.reset();
         switch (r.Tipo.unicode()) {
         case u'A': if (valor) FP1.Vin.Amp = static_cast<float>(*valor); break;
         case u'B': if (valor) FP1.Vin.Fase = static_cast<float>(*valor); break;
@@ -95,7 +121,88 @@ private:
     int FForaDaFaixa = 0;
 };
 
-bool LePorta(const TOpcoesCalc& o, TLeitorRegistros& leitor, const TMediaRegistros& media, QString& erro)
+// Hands the reader whole lines of at most ComprimentoMaximoRegistro characters. A longer line
+// cannot be a record: it is dropped up to its CR, so memory stays bounded whatever arrives.
+class TLinhasLimitadas
+{
+public:
+    explicit TLinhasLimitadas(TLeitorRegistros& leitor)
+        : FLeitor(leitor)
+    {
+    }
+
+    void Processa(QStringView trecho)
+    {
+        for (const QChar c : trecho) {
+            if (c == u'\r') {
+                if (!FDescartando)
+                    FLeitor.Processa(FLinha + u'\r');
+                FLinha.clear();
+                FDescartando = false;
+            } else if (c == u'\n' || FDescartando) {
+                // the reader drops line feeds anyway; a dropped line waits for its end
+            } else if (FLinha.size() >= ComprimentoMaximoRegistro) {
+                FLinha.clear();
+                FDescartando = true;
+            } else {
+                FLinha += c;
+            }
+        }
+    }
+
+    // The end of the input closes a last record without its CR.
+    void Fim() { Processa(u"\r"); }
+
+private:
+    TLeitorRegistros& FLeitor;
+    QString FLinha;
+    bool FDescartando = false;
+};
+
+// Reads the records of a file or of standard input ("-") as they arrive, in pieces, until the
+// readings needed are in, the input ends, or LimiteSemLeitura bytes brought no reading.
+bool LeRegistros(const QString& nome, TLinhasLimitadas& linhas, const TMediaRegistros& media, bool& semLeituras,
+                 QString& erro)
+{
+    QFile arquivo(nome);
+    if (nome != QStringLiteral("-") && !arquivo.open(QIODevice::ReadOnly)) {
+        erro = QStringLiteral("não foi possível ler %1: %2").arg(nome, arquivo.errorString());
+        return false;
+    }
+    const int fd = nome == QStringLiteral("-") ? fileno(stdin) : arquivo.handle();
+    char pedaco[4096];
+    qint64 semLeitura = 0;
+    int conta = media.Conta();
+    semLeituras = false;
+    while (!media.Completa()) {
+#ifdef Q_OS_WIN
+        const qint64 lidos = _read(fd, pedaco, sizeof pedaco);
+#else
+        // One read() returns what a pipe or terminal has now, so a live source is handled as its
+        // records come rather than when a buffer fills.
+        const qint64 lidos = ::read(fd, pedaco, sizeof pedaco);
+#endif
+        if (lidos < 0 && errno == EINTR)
+            continue;
+        if (lidos < 0) {
+            erro = QStringLiteral("não foi possível ler %1: %2").arg(nome, QString::fromLocal8Bit(std::strerror(errno)));
+            return false;
+        }
+        if (lidos == 0)
+            break;
+        linhas.Processa(QString::fromLatin1(pedaco, static_cast<qsizetype>(lidos)));
+        semLeitura = media.Conta() == conta ? semLeitura + lidos : 0;
+        conta = media.Conta();
+        if (semLeitura > LimiteSemLeitura) {
+            semLeituras = true;
+            return true;
+        }
+    }
+    linhas.Fim();
+    return true;
+}
+
+bool LePorta(const TOpcoesCalc& o, TLinhasLimitadas& leitor, const TMediaRegistros& media, QString& erro)
 {
     const std::optional<double> numero = Numero(QString(o.Porta).remove(QStringLiteral("COM"), Qt::CaseInsensitive));
     if (!numero || *numero < 1 || *numero > 50 || std::floor(*numero) != *numero) {
@@ -124,7 +231,7 @@ bool LePorta(const TOpcoesCalc& o, TLeitorRegistros& leitor, const TMediaRegistr
     }
     QEventLoop laco;
     QObject::connect(&porta, &TAfComPort::DataRecived, &laco, [&] {
-        leitor.Processa(porta.ReadString());
+        leitor.Processa(QString::fromLatin1(porta.ReadString()));
         if (media.Completa())
             laco.quit();
     });
@@ -295,7 +402,8 @@ std::optional<TOpcoesCalc> LeArgumentos(const QStringList& argumentos, QString& 
             if (!texto)
                 return std::nullopt;
             const auto r = Numero(*texto);
-            if (!r || *r <= 0) {
+            const TFaixaCampo faixa = FaixaDoCampo(QStringLiteral("NumIORaioM1"));
+            if (!r || *r < faixa.Minimo || *r > faixa.Maximo) {
                 erro = QStringLiteral("raio inválido: %1").arg(*texto);
                 return std::nullopt;
             }
@@ -381,15 +489,17 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
     const QFileInfo info(o.ArquivoCalibracao);
     if (!info.isFile() || !info.isReadable())
         return Falha(QStringLiteral("arquivo de calibração não encontrado ou ilegível: %1").arg(o.ArquivoCalibracao));
+    if (info.size() > TamanhoMaximoCalibracao)
+        return Falha(QStringLiteral("arquivo grande demais para uma calibração (%1 bytes; o limite é 1 MiB): %2")
+                         .arg(info.size()).arg(o.ArquivoCalibracao));
 
     TValoresCalibracao v;
     TExtrasCalibracao extras;
     TEstadoBalanceamento estado;
     TRaiosCorrecao raios;
-    LeArquivoCalibracao(o.ArquivoCalibracao, v, extras, estado, raios);
-    // The file keeps only "Mancal1": a one-plane calibration without bearing 1 was made on bearing 2.
-    if (!v.RadioButtonDoisPlanos && !v.RadioButtonMancal1 && !v.RadioButtonMancal2)
-        v.SelecionaMancal(2);
+    const TLeituraCalibracao leitura = LeArquivoCalibracao(o.ArquivoCalibracao, v, extras, estado, raios);
+    if (!leitura.ErroRotacaoReferencia.isEmpty())
+        return Falha(leitura.ErroRotacaoReferencia);
     if (o.Raio1)
         raios.RaioC1 = static_cast<float>(*o.Raio1);
     if (o.Raio2)
@@ -404,7 +514,7 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
     // The measured vectors.
     std::array<TVetor, 2> medidos;
     int leituras = 0;
-    const int emUso = v.DoisPlanos() ? 0 : (v.RadioButtonMancal2 ? 2 : 1);
+    const int emUso = v.DoisPlanos() ? 0 : v.Mancal();
     if (!o.Vetores.isEmpty()) {
         const qsizetype esperados = emUso == 0 ? 4 : 2;
         if (o.Vetores.size() != esperados)
@@ -420,8 +530,9 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
         }
         for (std::size_t i = 0; i + 1 < numeros.size(); i += 2) {
             const TVetor vetor{static_cast<float>(numeros[i]), static_cast<float>(numeros[i + 1])};
-            if (vetor.Amp < 0 || vetor.Fase < -360 || vetor.Fase > 360)
-                return Falha(QStringLiteral("vetor inválido: amplitude não negativa, fase de -360 a 360"));
+            if (numeros[i] < 0 || numeros[i] > FaixaAmplitude.Maximo || vetor.Fase < -360 || vetor.Fase > 360)
+                return Falha(QStringLiteral("vetor inválido: amplitude de 0 a %1, fase de -360 a 360")
+                                 .arg(TextoValor(FaixaAmplitude.Maximo)));
             medidos[emUso == 0 ? i / 2 : static_cast<std::size_t>(emUso - 1)] = vetor;
         }
     } else {
@@ -430,29 +541,36 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
         TEstadoLink estadoLink;
         TLeitorRegistros leitor(estadoLink);
         leitor.AoRegistro = [&](const TRegistro& r) { media.Registro(r); };
+        TLinhasLimitadas linhas(leitor);
+        QString erro;
+        bool semLeituras = false;
         if (!o.ArquivoRegistros.isEmpty()) {
-            QFile arquivo(o.ArquivoRegistros);
-            const bool aberto = o.ArquivoRegistros == QStringLiteral("-") ? arquivo.open(stdin, QIODevice::ReadOnly)
-                                                                           : arquivo.open(QIODevice::ReadOnly);
-            if (!aberto)
-                return Falha(QStringLiteral("não foi possível ler %1: %2").arg(o.ArquivoRegistros, arquivo.errorString()));
-            leitor.Processa(arquivo.readAll());
-            leitor.Processa(QByteArray("\r"));
-        } else {
-            QString erro;
-            if (!LePorta(o, leitor, media, erro))
+            if (!LeRegistros(o.ArquivoRegistros, linhas, media, semLeituras, erro))
                 return Falha(erro);
+        } else if (!LePorta(o, linhas, media, erro)) {
+            return Falha(erro);
         }
         if (media.Conta() == 0)
             return Falha(media.ForaDaFaixa() > 0
                              ? QStringLiteral("nenhuma leitura na faixa da rotação de referência")
+                         : semLeituras
+                             ? QStringLiteral("nenhuma leitura completa em 1 MiB de entrada (registros A a D seguidos de E)")
                              : QStringLiteral("nenhuma leitura completa (registros A a D seguidos de E)"));
         leituras = media.Conta();
         medidos = {media.Media(1), media.Media(2)};
     }
     if (extras.UsarResidualInicial) {
-        medidos[0] = SubtraiVetor(medidos[0], {static_cast<float>(ValorCampo(v.NumIOA1RI)), static_cast<float>(ValorCampo(v.NumIOF1RI))});
-        medidos[1] = SubtraiVetor(medidos[1], {static_cast<float>(ValorCampo(v.NumIOA2RI)), static_cast<float>(ValorCampo(v.NumIOF2RI))});
+        std::array<float, 4> residual{};
+        const QString nomes[] = {QStringLiteral("NumIOA1RI"), QStringLiteral("NumIOF1RI"), QStringLiteral("NumIOA2RI"),
+                                 QStringLiteral("NumIOF2RI")};
+        for (std::size_t i = 0; i < residual.size(); ++i) {
+            const auto n = NumeroNaFaixa(*v.Campo(nomes[i]), FaixaDoCampo(nomes[i]));
+            if (!n)
+                return Falha(QStringLiteral("residual inicial inválido: %1=%2").arg(nomes[i], *v.Campo(nomes[i])));
+            residual[i] = static_cast<float>(*n);
+        }
+        medidos[0] = SubtraiVetor(medidos[0], {residual[0], residual[1]});
+        medidos[1] = SubtraiVetor(medidos[1], {residual[2], residual[3]});
     }
 
     TDadosCalibracao dados = DadosDaCalibracao(v);

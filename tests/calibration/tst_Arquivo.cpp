@@ -16,7 +16,10 @@ private slots:
     void observacaoEmVariasLinhas();
     void semBalanceamento();
     void mancal1Zero();
+    void umPlanoNoMancal2IdaEVolta();
     void referenciaNaoNumericaEFaixas();
+    void referenciaQueAEstacaoNaoTem_data();
+    void referenciaQueAEstacaoNaoTem();
     void arquivoDeEstacaoWindows();
 };
 
@@ -184,9 +187,52 @@ void TstArquivo::mancal1Zero()
     TRaiosCorrecao raios;
     LeCalibracao(ini, v, extras, estado, raios);
     QVERIFY(v.RadioButtonUmPlano);
+    // The file keeps only "Mancal1": without bearing 1 the calibration is bearing 2's.
     QVERIFY(!v.RadioButtonMancal1);
-    QVERIFY(!v.RadioButtonMancal2);
+    QVERIFY(v.RadioButtonMancal2);
     QVERIFY(!v.RadioButtonIso && !v.RadioButtonGramas && !v.RadioButtonGmm);
+}
+
+void TstArquivo::umPlanoNoMancal2IdaEVolta()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("mancal2.CalBal"));
+    TValoresCalibracao v = CalibracaoCompleta();
+    v.RadioButtonDoisPlanos = false;
+    v.RadioButtonUmPlano = true;
+    v.SelecionaMancal(2);
+    // Bearing 1's own fields are not part of a bearing-2 calibration.
+    for (const char* campo : {"NumIOA1SM", "NumIOF1SM", "NumIOA1M1", "NumIOF1M1", "NumIOPesoM1", "NumIORaioM1"})
+        v.Campo(QString::fromLatin1(campo))->clear();
+    QString erro;
+    QVERIFY2(GravaArquivoCalibracao(arquivo, v, {}, 1500, erro), qPrintable(erro));
+    QCOMPARE(TArquivoIni(arquivo).ReadString(QStringLiteral("Balanceamento"), QStringLiteral("Mancal1"), {}),
+             QStringLiteral("0"));
+
+    TValoresCalibracao lido;   // a fresh window: two planes, bearing 1
+    TExtrasCalibracao extras;
+    TEstadoBalanceamento estado;
+    TRaiosCorrecao raios;
+    LeArquivoCalibracao(arquivo, lido, extras, estado, raios);
+    QVERIFY(lido.RadioButtonUmPlano);
+    QVERIFY(!lido.RadioButtonMancal1);
+    QVERIFY(lido.RadioButtonMancal2);
+    QCOMPARE(ModoPlanos(lido), TModoPlanos::Mancal2);
+    QVERIFY(!lido.PlanoEmUso(1));
+    QVERIFY(lido.PlanoEmUso(2));
+    QCOMPARE(DadosDaCalibracao(lido).Mancal, 2);
+    const auto falta = ConfereDadosPlanos(lido, TUnidadeResultado::Gramas);
+    QVERIFY2(!falta, qPrintable(falta ? falta->Mensagem : QString()));
+
+    // What "Finalizar" computes: bearing 2's effect and correction; bearing 1 untouched.
+    const TCalculoFim fim = CalculaFim(lido, estado, raios);
+    QVERIFY(!fim.Degenerada);
+    QCOMPARE(fim.Solucao.Status, TStatusSolucao::Ok);
+    QVERIFY(estado.Valores.Gramas.Final[2] > 0);
+    QVERIFY(estado.Valores.ISOG.Inicial[2] > 0);
+    QCOMPARE(estado.Valores.Gramas.Final[1], 0.0f);
+    QCOMPARE(estado.Valores.ISOG.Inicial[1], 0.0f);
 }
 
 void TstArquivo::referenciaNaoNumericaEFaixas()
@@ -207,6 +253,47 @@ void TstArquivo::referenciaNaoNumericaEFaixas()
     QCOMPARE(estado.RotacaoReferencia, 1502.0f);
     QCOMPARE(leitura.Limites->Minimo, 1126);      // 1126.5 rounds to even
     QCOMPARE(leitura.Limites->Maximo, 1502 + 376);
+}
+
+void TstArquivo::referenciaQueAEstacaoNaoTem_data()
+{
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("reprodutor") << QByteArray() << "4444444444";
+    QTest::newRow("negativa") << QByteArray("[Balanceamento]\r\nRPMRef=-1500\r\n") << "-1500";
+    QTest::newRow("1e300") << QByteArray("[Balanceamento]\r\nRPMRef=1e300\r\n") << "1e300";
+    QTest::newRow("acima de 1 milhão") << QByteArray("[Balanceamento]\r\nRPMRef=1000001\r\n") << "1000001";
+}
+
+void TstArquivo::referenciaQueAEstacaoNaoTem()
+{
+    // A reference no station can have is refused before it becomes the speed bars' limits: the
+    // reference keeps its value and the operator is told why.
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, texto);
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TValoresCalibracao v;
+    TExtrasCalibracao extras;
+    TEstadoBalanceamento estado;
+    estado.RotacaoReferencia = 1000;
+    TRaiosCorrecao raios;
+    const TLeituraCalibracao leitura =
+        conteudo.isEmpty()
+            ? LeArquivoCalibracao(TesteBase::Fixture(QStringLiteral("calibration/reproducers/calbal-rpmref-huge.CalBal")),
+                                  v, extras, estado, raios)
+            : LeCalibracao(TArquivoIni::DeBytes(conteudo), v, extras, estado, raios);
+    QCOMPARE(estado.RotacaoReferencia, 1000.0f);
+    QCOMPARE(leitura.LabelRPMRef, QStringLiteral("1000 RPM"));
+    QCOMPARE(leitura.ErroRotacaoReferencia,
+             QStringLiteral("Rotação de referência inválida no arquivo: %1 RPM (a estação vai de 0 a 1000000 RPM)").arg(texto));
+    QCOMPARE(leitura.Limites->Minimo, 750);
+    QCOMPARE(leitura.Limites->Maximo, 1250);
+
+    // The highest speed a station has is taken.
+    const TLeituraCalibracao maxima =
+        LeCalibracao(TArquivoIni::DeBytes("[Balanceamento]\r\nRPMRef=1000000\r\n"), v, extras, estado, raios);
+    QVERIFY(maxima.ErroRotacaoReferencia.isEmpty());
+    QCOMPARE(estado.RotacaoReferencia, 1.0e6f);
 }
 
 void TstArquivo::arquivoDeEstacaoWindows()

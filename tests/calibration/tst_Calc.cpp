@@ -17,6 +17,13 @@ private slots:
     void jsonDeRegistros();
     void entradaInvalida_data();
     void entradaInvalida();
+    void grauDeQualquerEstacao_data();
+    void grauDeQualquerEstacao();
+    void calibracaoSemVeredito_data();
+    void calibracaoSemVeredito();
+    void arquivoGrandeDemais();
+    void registrosSemFim_data();
+    void registrosSemFim();
 };
 
 namespace {
@@ -44,6 +51,29 @@ TExecucao Executa(const QStringList& argumentos)
 QString Estacao()
 {
     return TesteBase::Fixture(QStringLiteral("calibration/estacao-windows.CalBal"));
+}
+
+QString Reprodutor(const QString& nome)
+{
+    return TesteBase::Fixture(QStringLiteral("calibration/reproducers/") + nome);
+}
+
+// The station's file with some of its lines replaced ("IsoG=6,3" -> "IsoG=0"), written in pasta.
+QString EstacaoAlterada(const QTemporaryDir& pasta, const QStringList& trocas)
+{
+    QFile original(Estacao());
+    if (!original.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = original.readAll();
+    for (const QString& troca : trocas) {
+        const QStringList partes = troca.split(QStringLiteral(" -> "));
+        bytes.replace("\r\n" + partes[0].toLatin1() + "\r\n", "\r\n" + partes[1].toLatin1() + "\r\n");
+    }
+    const QString arquivo = pasta.filePath(QStringLiteral("alterada.CalBal"));
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return arquivo;
 }
 
 // One reading of the interface as it sends it: A to D, then the stable speed.
@@ -115,9 +145,10 @@ void TstCalc::entradaInvalida_data()
                                   << "são esperados 4 números (amplitude e fase dos planos 1 e 2)";
     QTest::newRow("número inválido") << QStringList{"--separador", ",", "@", "1", "x", "3", "4"} << "número inválido: x";
     QTest::newRow("fase fora da faixa") << QStringList{"--separador", ",", "@", "1", "400", "3", "4"}
-                                        << "vetor inválido: amplitude não negativa, fase de -360 a 360";
-    QTest::newRow("grau no outro separador") << QStringList{"--separador", ".", "@", "1", "2", "3", "4"}
-                                             << "calibração incompleta: Informe a Qualidade de Balanceamento";
+                                        << "vetor inválido: amplitude de 0 a 1000000, fase de -360 a 360";
+    QTest::newRow("amplitude 1e300") << QStringList{"--separador", ",", "@", "1e300", "40", "3", "4"}
+                                     << "vetor inválido: amplitude de 0 a 1000000, fase de -360 a 360";
+    QTest::newRow("raio 1e300") << QStringList{"--raio1", "1e300", "@", "1", "2", "3", "4"} << "raio inválido: 1e300";
     QTest::newRow("opção desconhecida") << QStringList{"--nada", "@"} << "opção desconhecida: --nada";
     QTest::newRow("duas fontes") << QStringList{"--registros", "-", "@", "1", "2", "3", "4"}
                                  << "dê os vetores medidos de uma só fonte";
@@ -136,6 +167,134 @@ void TstCalc::entradaInvalida()
     QCOMPARE(e.Codigo, 2);
     QVERIFY(e.Saida.isEmpty());
     QVERIFY2(e.Erro.startsWith(QStringLiteral("vx520-calc: ") + mensagem + u'\n'), qPrintable(e.Erro));
+}
+
+void TstCalc::grauDeQualquerEstacao_data()
+{
+    QTest::addColumn<QString>("separador");
+    QTest::addColumn<QString>("grau");
+    QTest::addColumn<QString>("limite");
+    QTest::newRow("6,3 com vírgula") << "," << "6,3" << "Limite: 2,51g";
+    QTest::newRow("6,3 com ponto") << "." << "6,3" << "Limite: 2.51g";
+    QTest::newRow("6.3 com vírgula") << "," << "6.3" << "Limite: 2,51g";
+    QTest::newRow("6.3 com ponto") << "." << "6.3" << "Limite: 2.51g";
+}
+
+void TstCalc::grauDeQualquerEstacao()
+{
+    // The grade a station of either decimal separator stored, read under both.
+    QFETCH(QString, separador);
+    QFETCH(QString, grau);
+    QFETCH(QString, limite);
+    QTemporaryDir pasta;
+    const QString arquivo = EstacaoAlterada(pasta, {QStringLiteral("IsoG=6,3 -> IsoG=") + grau});
+    const TExecucao e = Executa({"--separador", separador, arquivo, "3.21", "47", "2.05", "312"});
+    QCOMPARE(e.Codigo, 1);
+    QVERIFY2(e.Saida.contains(QStringLiteral("  ") + limite + u'\n'), qPrintable(e.Saida + e.Erro));
+}
+
+void TstCalc::calibracaoSemVeredito_data()
+{
+    // A calibration that cannot give a permissible value or a sound correction is bad input: the
+    // first missing item on standard error and exit 2, never a verdict.
+    QTest::addColumn<QString>("arquivo");      // a reproducer, or empty for the station's file
+    QTest::addColumn<QStringList>("trocas");   // lines of the station's file replaced
+    QTest::addColumn<QString>("mensagem");
+
+    const QString grau = QStringLiteral("calibração incompleta: Informe a Qualidade de Balanceamento");
+    QTest::newRow("sem modo de qualidade") << "calbal-missing-data-exit1.CalBal" << QStringList{} << grau;
+    QTest::newRow("grau 0") << "calbal-isog-zero-exit1.CalBal" << QStringList{} << grau;
+    QTest::newRow("grau 1e300") << "calbal-isog-huge-approves.CalBal" << QStringList{} << grau;
+    QTest::newRow("grau negativo") << "" << QStringList{"IsoG=6,3 -> IsoG=-6,3"} << grau;
+    QTest::newRow("g.mm sem limites") << "" << QStringList{"Iso=1 -> Iso=0", "Gmm=0 -> Gmm=1"}
+                                      << "calibração incompleta: Informe a Qualidade de Balanceamento em g.mm";
+    QTest::newRow("fase abc") << "" << QStringList{"Plano1SM Fase=47 -> Plano1SM Fase=abc"}
+                              << "calibração incompleta: Informe a Fase sem peso de prova (-360º até 360º)";
+    QTest::newRow("fase nan") << "" << QStringList{"Plano2M1 Fase=341 -> Plano2M1 Fase=nan"}
+                              << "calibração incompleta: Informe a Fase do Plano 2 (-360º até 360º)";
+    QTest::newRow("peso do rotor 1e300") << "" << QStringList{"PesoRotor=12,5 -> PesoRotor=1e300"}
+                                         << "calibração incompleta: Informe o Peso do Rotor";
+    QTest::newRow("referência de 4 bilhões de RPM")
+        << "calbal-rpmref-huge.CalBal" << QStringList{}
+        << "Rotação de referência inválida no arquivo: 4444444444 RPM (a estação vai de 0 a 1000000 RPM)";
+    QTest::newRow("residual inicial nan") << "" << QStringList{"Usar=0 -> Usar=1", "A1RI=0 -> A1RI=nan"}
+                                          << "residual inicial inválido: NumIOA1RI=nan";
+}
+
+void TstCalc::calibracaoSemVeredito()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, trocas);
+    QFETCH(QString, mensagem);
+    QTemporaryDir pasta;
+    const QString calibracao = arquivo.isEmpty() ? EstacaoAlterada(pasta, trocas) : Reprodutor(arquivo);
+    const TExecucao e = Executa({"--separador", ",", calibracao, "3,21", "47", "2,05", "312"});
+    QCOMPARE(e.Codigo, 2);
+    QVERIFY(e.Saida.isEmpty());
+    QCOMPARE(e.Erro, QStringLiteral("vx520-calc: ") + mensagem + u'\n');
+}
+
+void TstCalc::arquivoGrandeDemais()
+{
+    // Far beyond any calibration (a real one is a few kilobytes): refused without being read.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("grande.CalBal"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(64 * 1024 * 1024));
+    f.close();
+    const TExecucao e = Executa({arquivo, "1", "2", "3", "4"});
+    QCOMPARE(e.Codigo, 2);
+    QCOMPARE(e.Erro, QStringLiteral("vx520-calc: arquivo grande demais para uma calibração (67108864 bytes; o limite é "
+                                    "1 MiB): ") + arquivo + u'\n');
+
+    // Just within the limit it is read as a calibration.
+    QVERIFY(f.resize(1024 * 1024));
+    const TExecucao limite = Executa({arquivo, "1", "2", "3", "4"});
+    QCOMPARE(limite.Codigo, 2);
+    QVERIFY2(limite.Erro.contains(QStringLiteral("calibração incompleta")), qPrintable(limite.Erro));
+}
+
+void TstCalc::registrosSemFim_data()
+{
+    QTest::addColumn<QString>("comando");     // sh -c, with $CALC and $CAL set
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QString>("esperado");    // in standard output, or the message on standard error
+
+    // Endless input ends: a pipe of good records once the file's four readings are in; /dev/zero
+    // and endless noise after 1 MiB without a reading; one endless line is dropped as it comes.
+    QTest::newRow("pipe sem fim de leituras")
+        << "yes \"$(printf 'A3.21\\rB47\\rC2.05\\rD312\\rE1500\\r')\" | \"$CALC\" --json --registros - \"$CAL\""
+        << 1 << "\"leituras\": 4";
+    QTest::newRow("/dev/zero") << "\"$CALC\" --registros /dev/zero \"$CAL\"" << 2
+                               << "nenhuma leitura completa em 1 MiB de entrada (registros A a D seguidos de E)";
+    QTest::newRow("ruído sem fim") << "yes 'A1.0 B10 C1.0' | \"$CALC\" --registros - \"$CAL\"" << 2
+                                   << "nenhuma leitura completa em 1 MiB de entrada (registros A a D seguidos de E)";
+    QTest::newRow("velocidade de 3 bilhões de RPM")
+        << "\"$CALC\" --separador , --registros \"$REG\" \"$CAL\"" << 2
+        << "nenhuma leitura completa (registros A a D seguidos de E)";
+    QTest::newRow("linha longa demais antes das leituras")
+        << "{ head -c 100000 /dev/zero; printf '\\rA3.21\\rB47\\rC2.05\\rD312\\rE1500\\r'; } | "
+           "\"$CALC\" --json --medias 1 --registros - \"$CAL\""
+        << 1 << "\"leituras\": 1";
+}
+
+void TstCalc::registrosSemFim()
+{
+    QFETCH(QString, comando);
+    QFETCH(int, codigo);
+    QFETCH(QString, esperado);
+    QProcess processo;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(QStringLiteral("CALC"), QStringLiteral(VX520_CALC));
+    ambiente.insert(QStringLiteral("CAL"), QStringLiteral("%1").arg(Estacao()));
+    ambiente.insert(QStringLiteral("REG"), Reprodutor(QStringLiteral("calc-registros-E-3e9rpm.txt")));
+    processo.setProcessEnvironment(ambiente);
+    processo.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec 2>&1; ") + comando + QStringLiteral("; echo \"codigo=$?\"")});
+    QVERIFY(processo.waitForFinished(120000));
+    const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
+    QVERIFY2(saida.contains(esperado), qPrintable(saida));
+    QVERIFY2(saida.endsWith(QStringLiteral("codigo=%1\n").arg(codigo)), qPrintable(saida));
 }
 
 VX520_TEST_MAIN(TstCalc)

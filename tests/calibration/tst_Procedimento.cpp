@@ -5,6 +5,8 @@
 #include "MedidorTeste.h"
 #include "TesteBase.h"
 
+#include <cmath>
+
 Q_DECLARE_METATYPE(TPaginaCalibra)
 
 class TstProcedimento : public TTesteBase
@@ -24,13 +26,17 @@ private slots:
     void simetria();
     void finalizarSemDadosFicaAberta();
     void finalizarDegeneradaNaoSubstitui();
+    void finalizarUmPlanoSemMancal1NoMancal2();
+    void valoresAbsurdosNaoViramLimite_data();
+    void valoresAbsurdosNaoViramLimite();
     void fecharIncompletoResponderNao();
     void valorCampoComoONumIO();
 };
 
 void TstProcedimento::confereDados_data()
 {
-    QTest::addColumn<QStringList>("edicoes");   // "Campo=texto", or "@UmPlano1", "@UmPlano2", "@Gramas", "@UnidadeISO"
+    QTest::addColumn<QStringList>("edicoes");   // "Campo=texto", or "@UmPlano1", "@UmPlano2", "@UmPlano0" (no
+                                                // bearing selected), "@Gramas", "@Gmm", "@SemModo", "@UnidadeISO"
     QTest::addColumn<TPaginaCalibra>("pagina");
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("mensagem");      // empty: nothing missing
@@ -57,13 +63,42 @@ void TstProcedimento::confereDados_data()
                                                << "NumIOA1M2" << QStringLiteral("Informe a Amplitude do\rPlano 1");
     QTest::newRow("grau vazio") << QStringList{"ComboBoxISO="} << TPaginaCalibra::TabISO
                                 << "ComboBoxISO" << QStringLiteral("Informe a Qualidade de\rBalanceamento");
-    QTest::newRow("grau com o outro separador") << QStringList{"ComboBoxISO=6.3"} << TPaginaCalibra::TabISO
-                                                << "ComboBoxISO" << QStringLiteral("Informe a Qualidade de\rBalanceamento");
+    QTest::newRow("grau com o outro separador") << QStringList{"ComboBoxISO=6.3"} << TPaginaCalibra::TabISO << QString() << QString();
+    const QString grau = QStringLiteral("Informe a Qualidade de\rBalanceamento");
+    QTest::newRow("grau 0") << QStringList{"ComboBoxISO=0"} << TPaginaCalibra::TabISO << "ComboBoxISO" << grau;
+    QTest::newRow("grau negativo") << QStringList{"ComboBoxISO=-6,3"} << TPaginaCalibra::TabISO << "ComboBoxISO" << grau;
+    QTest::newRow("grau 1e300") << QStringList{"ComboBoxISO=1e300"} << TPaginaCalibra::TabISO << "ComboBoxISO" << grau;
+    QTest::newRow("grau com dois separadores") << QStringList{"ComboBoxISO=1.000,5"} << TPaginaCalibra::TabISO
+                                               << "ComboBoxISO" << grau;
+    QTest::newRow("nenhum modo de qualidade") << QStringList{"@SemModo"} << TPaginaCalibra::TabISO << "RadioButtonIso" << grau;
+    QTest::newRow("g.mm sem limite do plano 1") << QStringList{"@Gmm", "NumIOGramas2=100"} << TPaginaCalibra::TabISO
+                                                << "NumIOGramas1" << QStringLiteral("Informe a Qualidade de\rBalanceamento em g.mm");
+    QTest::newRow("g.mm completo") << QStringList{"@Gmm", "NumIOGramas1=100", "NumIOGramas2=100,5"} << TPaginaCalibra::TabISO
+                                   << QString() << QString();
+    QTest::newRow("fase abc") << QStringList{"NumIOF1SM=abc"} << TPaginaCalibra::TabBal2SM
+                              << "NumIOF1SM" << QStringLiteral("Informe a Fase\rsem peso de prova") + fase;
+    QTest::newRow("fase nan") << QStringList{"NumIOF1M1=nan"} << TPaginaCalibra::TabBAl2PM1
+                              << "NumIOF1M1" << QStringLiteral("Informe a Fase\rcom peso de prova") + fase;
+    QTest::newRow("fase em branco") << QStringList{"NumIOF2SM=  "} << TPaginaCalibra::TabBal2SM
+                                    << "NumIOF2SM" << QStringLiteral("Informe a Fase\rsem peso de prova") + fase;
+    QTest::newRow("amplitude 1e300") << QStringList{"NumIOA2M2=1e300"} << TPaginaCalibra::TabBAl2PM2
+                                     << "NumIOA2M2" << QStringLiteral("Informe a Amplitude\rcom peso de prova");
+    QTest::newRow("peso do rotor 1e300") << QStringList{"NumIOPesoRotor=1e300"} << TPaginaCalibra::TabISO
+                                         << "NumIOPesoRotor" << QStringLiteral("Informe o Peso do Rotor");
+    QTest::newRow("rotação que a estação não tem") << QStringList{"NumIORPMTrabalho=2000000000"} << TPaginaCalibra::TabISO
+                                                   << "NumIORPMTrabalho" << QStringLiteral("Informe a Rotação de\rTrabalho do Rotor");
+    QTest::newRow("raio 1e5000") << QStringList{"NumIORaioM1=1e5000"} << TPaginaCalibra::TabBAl2PM1
+                                 << "NumIORaioM1" << QStringLiteral("Informe o Raio do Peso de Prova");
+    QTest::newRow("peso de prova hexadecimal aceito") << QStringList{"NumIOPesoM1=$A"} << TPaginaCalibra::TabISO
+                                                      << QString() << QString();
     QTest::newRow("um plano, mancal 2: B e D saltados")
         << QStringList{"@UmPlano2", "NumIOA1SM=", "NumIOF1M1=", "NumIOA1M2=", "NumIOF2M1="}
         << TPaginaCalibra::TabISO << QString() << QString();
     QTest::newRow("um plano, mancal 2: item do plano 2")
         << QStringList{"@UmPlano2", "NumIOA1SM=", "NumIORaioM2="} << TPaginaCalibra::TabBAl2PM2
+        << "NumIORaioM2" << QStringLiteral("Informe o Raio do Peso de Prova");
+    QTest::newRow("um plano, nenhum mancal marcado: mancal 2")
+        << QStringList{"@UmPlano0", "NumIOA1SM=", "NumIOPesoM1=", "NumIORaioM2="} << TPaginaCalibra::TabBAl2PM2
         << "NumIORaioM2" << QStringLiteral("Informe o Raio do Peso de Prova");
     QTest::newRow("um plano, mancal 1: C saltado")
         << QStringList{"@UmPlano1", "NumIOA2SM=", "NumIOPesoM2="} << TPaginaCalibra::TabISO << QString() << QString();
@@ -89,12 +124,16 @@ void TstProcedimento::confereDados()
     TValoresCalibracao v = CalibracaoCompleta();
     TUnidadeResultado unidade = TUnidadeResultado::Gramas;
     for (const QString& e : edicoes) {
-        if (e == QStringLiteral("@UmPlano1") || e == QStringLiteral("@UmPlano2")) {
+        if (e.startsWith(QStringLiteral("@UmPlano"))) {
             v.RadioButtonDoisPlanos = false;
             v.RadioButtonUmPlano = true;
-            v.SelecionaMancal(e.endsWith(u'1') ? 1 : 2);
+            v.SelecionaMancal(e.back().digitValue());
         } else if (e == QStringLiteral("@Gramas")) {
             v.SelecionaQualidade(false, true, false);
+        } else if (e == QStringLiteral("@Gmm")) {
+            v.SelecionaQualidade(false, false, true);
+        } else if (e == QStringLiteral("@SemModo")) {
+            v.SelecionaQualidade(false, false, false);
         } else if (e == QStringLiteral("@UnidadeISO")) {
             unidade = TUnidadeResultado::ISOG;
         } else {
@@ -187,20 +226,26 @@ void TstProcedimento::paginas()
 
 void TstProcedimento::sugerePeso_data()
 {
+    // A grade stored by a station of either decimal separator works under both.
     QTest::addColumn<bool>("virgula");
+    QTest::addColumn<QString>("grau");
     QTest::addColumn<QString>("rotulo");
-    QTest::newRow("pt_BR") << true << "Peso Sugerido: 5,01 a 10,03 gramas";
-    QTest::newRow("en_US") << false << "Peso Sugerido: 5.01 a 10.03 gramas";
+    QTest::newRow("pt_BR, 6,3") << true << "6,3" << "Peso Sugerido: 5,01 a 10,03 gramas";
+    QTest::newRow("pt_BR, 6.3") << true << " 6.3" << "Peso Sugerido: 5,01 a 10,03 gramas";
+    QTest::newRow("en_US, 6.3") << false << "6.3" << "Peso Sugerido: 5.01 a 10.03 gramas";
+    QTest::newRow("en_US, 6,3") << false << "6,3 " << "Peso Sugerido: 5.01 a 10.03 gramas";
 }
 
 void TstProcedimento::sugerePeso()
 {
     QFETCH(bool, virgula);
+    QFETCH(QString, grau);
     QFETCH(QString, rotulo);
     TFormatoLocalTemporario formato(virgula ? FormatoPtBR() : FormatoEnUS());
 
     TValoresCalibracao v = CalibracaoCompleta();
-    v.ComboBoxISO = virgula ? QStringLiteral("6,3") : QStringLiteral("6.3");
+    v.ComboBoxISO = grau;
+    QVERIFY(!ConfereDadosPlanos(v, TUnidadeResultado::ISOG));
     TEstadoBalanceamento estado;
     TRaiosCorrecao raios{55, 0};
     SugerePeso(v, estado, raios);
@@ -344,6 +389,83 @@ void TstProcedimento::finalizarDegeneradaNaoSubstitui()
     QVERIFY(!calibracao.FimCalibraClick(TEntradasOperacao{}, TOpcoesFimCalibra{}).Concluida);
     QCOMPARE(dialogos.Mensagens(), QStringList{QStringLiteral("Verifique se os valores dos vetores estão coerentes!")});
     QCOMPARE(estado.EfeitoUmPlano.E, 0.0f);
+}
+
+void TstProcedimento::finalizarUmPlanoSemMancal1NoMancal2()
+{
+    // One plane with bearing 1 unselected, as a calibration file on bearing 2 leaves it: the
+    // calibration, the first correction and the verdict are bearing 2's.
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TEstadoBalanceamento estado;
+    TMedidorTeste m1, m2;
+    TOperacao operacao(estado, m1, m2);
+    TCalibracao calibracao(operacao);
+    calibracao.Valores = CalibracaoCompleta();
+    TValoresCalibracao& v = calibracao.Valores;
+    v.RadioButtonDoisPlanos = false;
+    v.RadioButtonUmPlano = true;
+    v.RadioButtonMancal1 = false;
+    v.RadioButtonMancal2 = false;
+    for (const char* campo : {"NumIOA1SM", "NumIOF1SM", "NumIOA1M1", "NumIOF1M1", "NumIOPesoM1", "NumIORaioM1"})
+        v.Campo(QString::fromLatin1(campo))->clear();
+    QCOMPARE(ModoPlanos(v), TModoPlanos::Mancal2);
+    QCOMPARE(DadosDaCalibracao(v).Mancal, 2);
+    calibracao.tlbtnCalibrarDown = true;
+    calibracao.FormShow();
+
+    const TResultadoFimCalibra r = calibracao.FimCalibraClick(TEntradasOperacao{}, TOpcoesFimCalibra{});
+    QVERIFY2(r.Concluida, qPrintable(dialogos.Mensagens().join(u'|')));
+    QVERIFY(dialogos.Mensagens().isEmpty());
+    QVERIFY(estado.EfeitoUmPlano.E > 0);
+    QVERIFY(estado.Valores.Gramas.Final[2] > 0);
+    QCOMPARE(estado.Valores.Gramas.Final[1], 0.0f);
+    QVERIFY(estado.Valores.Gramas.Ideal[2] > 0);
+    QVERIFY(m2.FAmplitude > 0);
+    QCOMPARE(m1.FAmplitude, 0.0f);
+    QVERIFY(!m2.FResidual.isEmpty());
+    QVERIFY(m1.FResidual.isEmpty());
+}
+
+void TstProcedimento::valoresAbsurdosNaoViramLimite_data()
+{
+    QTest::addColumn<QStringList>("edicoes");
+    QTest::newRow("peso do rotor 1e300") << QStringList{"NumIOPesoRotor=1e300"};
+    QTest::newRow("grau 1e300") << QStringList{"ComboBoxISO=1e300"};
+    QTest::newRow("rotação 1e-300") << QStringList{"NumIORPMTrabalho=1e-300"};
+    QTest::newRow("raio 1e-300") << QStringList{"NumIORaioM1=1e-300", "NumIORaioM2=1e-300"};
+    QTest::newRow("raio 1e300") << QStringList{"NumIORaioM1=1e300", "NumIORaioM2=1e300"};
+    QTest::newRow("Gramas 1e300") << QStringList{"@Gramas", "NumIOGramas1=1e300", "NumIOGramas2=1e300"};
+    QTest::newRow("g.mm 1e300") << QStringList{"@Gmm", "NumIOGramas1=1e300", "NumIOGramas2=1e300"};
+}
+
+void TstProcedimento::valoresAbsurdosNaoViramLimite()
+{
+    // What the operator types is recomputed at once (the suggestion): a value out of its range
+    // counts as not given, so neither an infinite limit nor "inf" ever shows.
+    QFETCH(QStringList, edicoes);
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TValoresCalibracao v = CalibracaoCompleta();
+    for (const QString& e : edicoes) {
+        if (e == QStringLiteral("@Gramas") || e == QStringLiteral("@Gmm")) {
+            v.SelecionaQualidade(false, e == QStringLiteral("@Gramas"), e == QStringLiteral("@Gmm"));
+            continue;
+        }
+        const qsizetype igual = e.indexOf(u'=');
+        *v.Campo(e.left(igual)) = e.mid(igual + 1);
+    }
+    TEstadoBalanceamento estado;
+    TRaiosCorrecao raios;
+    SugerePeso(v, estado, raios);
+    for (int p = 1; p <= 2; ++p) {
+        for (const TValores* valores : {&estado.Valores.Gramas, &estado.Valores.gmm, &estado.Valores.ISOG}) {
+            QVERIFY(std::isfinite(valores->Ideal[p]));
+            QVERIFY(valores->Ideal[p] < 1e15f);
+        }
+        QVERIFY(std::isfinite(raios[p]));
+    }
+    QVERIFY2(!v.LabelPesoSugeridoP1.contains(QStringLiteral("inf")), qPrintable(v.LabelPesoSugeridoP1));
+    QVERIFY(ConfereDadosPlanos(v, TUnidadeResultado::Gramas));
 }
 
 void TstProcedimento::fecharIncompletoResponderNao()

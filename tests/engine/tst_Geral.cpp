@@ -35,8 +35,11 @@ TESTE(SubtraiVetor_casos)
         {{2, 90}, {1, 270}, {3, 90}, 1e-5, 1e-4},
     };
     for (const Caso& c : casos) {
-        Verifica::Contexto ctx("(" + Verifica::Texto(c.a.Amp) + "," + Verifica::Texto(c.a.Fase) + ") - ("
-                               + Verifica::Texto(c.b.Amp) + "," + Verifica::Texto(c.b.Fase) + ")");
+        // Appended piece by piece: g++ 12 warns (falsely) about "(" + a temporary string in Release.
+        std::string rotulo = "(";
+        rotulo += Verifica::Texto(c.a.Amp) + "," + Verifica::Texto(c.a.Fase) + ") - (";
+        rotulo += Verifica::Texto(c.b.Amp) + "," + Verifica::Texto(c.b.Fase) + ")";
+        Verifica::Contexto ctx(rotulo);
         const TVetor r = SubtraiVetor(c.a, c.b);
         VERIFICA_PERTO(r.Amp, c.esperado.Amp, c.tolAmp);
         VERIFICA(PertoDoAngulo(r.Fase, c.esperado.Fase, c.tolFase));
