@@ -9,6 +9,11 @@ namespace {
 constexpr QChar CR = u'\r';
 constexpr QChar LF = u'\n';
 
+// The longest record of the interface is the identification answer, well under this. A line
+// noise or a wrong baud rate sends without CR stops growing here and is dropped at its CR, so the
+// buffer stays bounded whatever arrives.
+constexpr qsizetype TamanhoMaximoRegistro = 256;
+
 bool Digito(QChar c)
 {
     return c >= u'0' && c <= u'9';
@@ -89,7 +94,7 @@ void TLeitorRegistros::Processa(QStringView trecho)
             c = decimal;
         if (c == CR)
             FechaRegistro();
-        else if (FRegras.Aceita(c, decimal))
+        else if (FRegras.Aceita(c, decimal) && FEstado.BufferRegistro.size() <= TamanhoMaximoRegistro)
             FEstado.BufferRegistro += c;
     }
 }
@@ -99,7 +104,7 @@ void TLeitorRegistros::FechaRegistro()
     // Take the record out first: whatever happens below, the next record starts empty, so one bad
     // record (or a failing handler) never swallows the good records around it.
     const QString registro = std::exchange(FEstado.BufferRegistro, QString());
-    if (registro.isEmpty())
+    if (registro.isEmpty() || registro.size() > TamanhoMaximoRegistro)
         return;
     try {
         Registra(registro);

@@ -110,6 +110,15 @@ void TstLink::leitor_data()
     QTest::newRow("CR sozinho") << pt << serial << L{"\r", "\r\n\r"} << L{} << L{} << false << QString();
     QTest::newRow("registro sem CR espera") << pt << serial << L{"A1\rB2"} << L{"A:1"}
                                             << L{"A1 (Amplitude)#0000FF"} << false << QStringLiteral("B2");
+    const QString longo = QStringLiteral("A") + QString(300, u'1');
+    QTest::newRow("registro longo demais descartado sem crescer")
+        << pt << serial << L{"B2\r" + longo, longo, longo + "\rE5\r"} << L{"B:2", "E:5"}
+        << L{"B2 (Fase)#FF0000", "E5 (RPM)#008000"} << false << QString();
+    QTest::newRow("registro no limite aceito")
+        << pt << serial << L{"E" + QString(255, u'1') + "\r"} << L{"E:" + QString(255, u'1')}
+        << L{"E" + QString(255, u'1') + " (RPM)#008000"} << false << QString();
+    QTest::newRow("resto longo demais guardado so ate o limite")
+        << pt << serial << L{longo, longo} << L{} << L{} << false << longo.left(257);
     QTest::newRow("milhar com espaco nao troca nada")
         << QStringLiteral("espaco") << serial << L{"A1.5\rB 2\r"} << L{"A:1,5"}
         << L{"A1,5 (Amplitude)#0000FF", "B 2 (Fase)#FF0000"} << false << QString();
