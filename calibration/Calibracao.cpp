@@ -230,6 +230,9 @@ void TCalibracao::AbreCalClick(const QString& arquivo)
     TRaiosCorrecao raios = Raios();
     UltimaLeitura = LeArquivoCalibracao(arquivo, Valores, Extras, FOperacao.Estado(), raios);
     DefineRaios(raios);
+    if (!UltimaLeitura.ErroRotacaoReferencia.isEmpty())
+        Dialogos().MessageBox(nullptr, QStringLiteral("Informação"), UltimaLeitura.ErroRotacaoReferencia,
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
     Contexto.UsarResidualInicial = Extras.UsarResidualInicial;
     FOperacao.Tela.LabelRPMRef = UltimaLeitura.LabelRPMRef;
     if (UltimaLeitura.Limites) {

@@ -25,6 +25,7 @@ private slots:
     void miligramas();
     void simetria();
     void finalizarSemDadosFicaAberta();
+    void abrirReferenciaImpossivelAvisa();
     void finalizarDegeneradaNaoSubstitui();
     void finalizarUmPlanoSemMancal1NoMancal2();
     void valoresAbsurdosNaoViramLimite_data();
@@ -349,6 +350,22 @@ void TstProcedimento::finalizarSemDadosFicaAberta()
     QCOMPARE(estado.Contadores.ContaMedias, 11);
     QVERIFY(!calibracao.Valores.SpeedButtonLerDown);
     QCOMPARE(estado.Valores.Gramas.Ideal[1], 0.0f);
+}
+
+void TstProcedimento::abrirReferenciaImpossivelAvisa()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TEstadoBalanceamento estado;
+    estado.RotacaoReferencia = 2400;
+    TMedidorTeste m1, m2;
+    TOperacao operacao(estado, m1, m2);
+    TCalibracao calibracao(operacao);
+    calibracao.AbreCalClick(TesteBase::Fixture(QStringLiteral("calibration/reproducers/calbal-rpmref-huge.CalBal")));
+    QCOMPARE(dialogos.Mensagens(), QStringList{QStringLiteral("Rotação de referência inválida no arquivo: "
+                                                              "4444444444 RPM (a estação vai de 0 a 1000000 RPM)")});
+    QCOMPARE(estado.RotacaoReferencia, 2400.0f);
+    QCOMPARE(operacao.Tela.Indicador.Maximo, 3000);
 }
 
 void TstProcedimento::finalizarDegeneradaNaoSubstitui()
