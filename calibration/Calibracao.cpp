@@ -19,19 +19,6 @@ TOpcoesArquivo OpcoesDoArquivo()
 
 } // namespace
 
-QString InstrucaoDaPagina(TPaginaCalibra pagina)
-{
-    switch (pagina) {
-    case TPaginaCalibra::TabISO: return QStringLiteral("Dados para balanceamento");
-    case TPaginaCalibra::TabBal2SM: return QStringLiteral("Medir sem peso de prova");
-    case TPaginaCalibra::TabBAl2PM1: return QStringLiteral("Colocar peso de prova no plano 1");
-    case TPaginaCalibra::TabBAl2PM2: return QStringLiteral("Retirar o peso de prova do plano 1 e colocar no plano 2");
-    case TPaginaCalibra::TabRI:
-    case TPaginaCalibra::TabSheetCliente: break;
-    }
-    return {};
-}
-
 TCalibracao::TCalibracao(TOperacao& operacao)
     : FOperacao(operacao)
 {

@@ -20,11 +20,6 @@ struct TResultadoFimCalibra
     bool Concluida = false;            // the window closed and the main window took the calibration
 };
 
-// What the operator does on a page, as the status pane says it when the page is entered; the
-// window also shows it as the page's heading, which the speed texts of the readings leave alone.
-// Empty for the pages without a step of their own (client data, initial residual).
-QString InstrucaoDaPagina(TPaginaCalibra pagina);
-
 // The calibration window's logic without the window: its values, the pages and the reading of each
 // run through the main window's intake, the data check with its prompts, "Finalizar" handing the
 // result to the main window, closing, and the calibration file. The window copies its controls to

@@ -93,6 +93,19 @@ bool SpeedButtonLerClick(TValoresCalibracao& v)
     return v.SpeedButtonLerDown;
 }
 
+QString InstrucaoDaPagina(TPaginaCalibra pagina)
+{
+    switch (pagina) {
+    case TPaginaCalibra::TabISO: return QStringLiteral("Dados para balanceamento");
+    case TPaginaCalibra::TabBal2SM: return QStringLiteral("Medir sem peso de prova");
+    case TPaginaCalibra::TabBAl2PM1: return QStringLiteral("Colocar peso de prova no plano 1");
+    case TPaginaCalibra::TabBAl2PM2: return QStringLiteral("Retirar o peso de prova do plano 1 e colocar no plano 2");
+    case TPaginaCalibra::TabRI:
+    case TPaginaCalibra::TabSheetCliente: break;
+    }
+    return {};
+}
+
 void PageCalibraChange(TValoresCalibracao& v, TPaginaCalibra pagina, const TContextoCalibracao& contexto,
                        TEstadoBalanceamento& estado, TRaiosCorrecao& raios)
 {
@@ -103,21 +116,10 @@ void PageCalibraChange(TValoresCalibracao& v, TPaginaCalibra pagina, const TCont
     const bool paginaDeLeitura = pagina == TPaginaCalibra::TabRI || pagina == TPaginaCalibra::TabBal2SM
                                  || pagina == TPaginaCalibra::TabBAl2PM1 || pagina == TPaginaCalibra::TabBAl2PM2;
     v.SpeedButtonLerEnabled = paginaDeLeitura && contexto.InterfaceConectada && !contexto.DigitarValores;
-    switch (pagina) {
-    case TPaginaCalibra::TabISO: v.StatusPaneCalibra = QStringLiteral("Dados para balanceamento"); break;
-    case TPaginaCalibra::TabBal2SM: v.StatusPaneCalibra = QStringLiteral("Medir sem peso de prova"); break;
-    case TPaginaCalibra::TabBAl2PM1:
-        v.StatusPaneCalibra = QStringLiteral("Colocar peso de prova no plano 1");
+    if (pagina != TPaginaCalibra::TabRI && pagina != TPaginaCalibra::TabSheetCliente)
+        v.StatusPaneCalibra = InstrucaoDaPagina(pagina);
+    if (pagina == TPaginaCalibra::TabBAl2PM1 || pagina == TPaginaCalibra::TabBAl2PM2)
         SugerePeso(v, estado, raios);
-        break;
-    case TPaginaCalibra::TabBAl2PM2:
-        v.StatusPaneCalibra = QStringLiteral("Retirar o peso de prova do plano 1 e colocar no plano 2");
-        SugerePeso(v, estado, raios);
-        break;
-    case TPaginaCalibra::TabRI:
-    case TPaginaCalibra::TabSheetCliente:
-        break;
-    }
 }
 
 void CalculaIdeal(const TValoresCalibracao& v, TISO1940& iso, TValoresBalanceamento& valores, TRaiosCorrecao& raios)

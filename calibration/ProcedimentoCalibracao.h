@@ -27,6 +27,11 @@ struct TContextoCalibracao
     bool JanelaVisivel = true;         // the focus can only be set in a window that is showing
 };
 
+// What the operator does on a page, as the status pane says it when the page is entered; the
+// window also shows it as the page's heading, which the speed texts of the readings leave alone.
+// Empty for the pages without a step of their own (client data, initial residual).
+QString InstrucaoDaPagina(TPaginaCalibra pagina);
+
 // Page change: the read button is released ("Ler Vetores"), enabled only on a reading page with the
 // interface connected and no manual entry, the speed bar goes to 0 and the status pane tells the
 // operator what to do; the trial-mass pages also refresh the suggested trial mass.
