@@ -167,9 +167,9 @@ void TstOpcoes::salvarArquivoDoLog_discoCheioGuardaOAnterior()
     const TLinhaLog linha{QStringLiteral("E1500"), QStringLiteral(" (RPM)"), CorLog::Verde,
                           QDateTime(QDate(2024, 3, 5), QTime(9, 0, 1))};
     o.AdicionaLog(linha);
-    const QString pasta = QDir(TesteBase::PastaDeSaida(QStringLiteral("opcoes"))).filePath(QStringLiteral("cheio"));
-    QDir(pasta).removeRecursively();
-    QVERIFY(QDir().mkpath(pasta));
+    QTemporaryDir temporaria;
+    QVERIFY(temporaria.isValid());
+    const QString pasta = temporaria.path();
     const QString caminho = QDir(pasta).filePath(QStringLiteral("diagnostico.log"));
     dialogos.RespostasArquivo.push_back(caminho);
     o.btnLog->click();
