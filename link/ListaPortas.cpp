@@ -14,7 +14,8 @@ void TListaPortas::Atualiza()
         if (FPresenca(numero))
             FNumeros << numero;
     }
-    SetNumeroSelecionado(FNumero);
+    if (!FNenhuma)
+        SetNumeroSelecionado(FNumero);
 }
 
 QStringList TListaPortas::Textos() const
@@ -27,6 +28,7 @@ QStringList TListaPortas::Textos() const
 
 void TListaPortas::SetNumeroSelecionado(int numero)
 {
+    FNenhuma = false;
     FIndice = FNumeros.indexOf(numero);
     if (FIndice < 0 && !FNumeros.isEmpty())
         FIndice = 0;
@@ -37,6 +39,14 @@ void TListaPortas::SelecionaIndice(int indice)
 {
     if (indice < 0 || indice >= FNumeros.size())
         return;
+    FNenhuma = false;
     FIndice = indice;
     FNumero = FNumeros.at(indice);
+}
+
+void TListaPortas::SelecionaNenhuma()
+{
+    FNenhuma = true;
+    FIndice = -1;
+    FNumero = 0;
 }

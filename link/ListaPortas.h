@@ -30,10 +30,14 @@ public:
     void SetNumeroSelecionado(int numero);
     // Selects entry i (ignored outside the list).
     void SelecionaIndice(int indice);
+    // Selects no entry (number 0), also across rebuilds, until a number or an entry is chosen: the
+    // list of a port that is stored as 0 shows no port rather than one that is not open.
+    void SelecionaNenhuma();
 
 private:
     TPresenca FPresenca;
     QList<int> FNumeros;
     int FIndice = -1;
     int FNumero = 0;
+    bool FNenhuma = false;
 };

@@ -1,6 +1,7 @@
 #include "SaidaAuxiliar.h"
 
 #include "Localidade.h"
+#include "Windows1252.h"
 
 #include <charconv>
 #include <cmath>
@@ -80,7 +81,9 @@ QByteArray MontaMensagemSaida(QStringView modelo, const TDadosSaida& dados)
             mensagem += c;
         }
     }
-    return mensagem.toLatin1();
+    // The controller reads the station's code page: "€", curly quotes and dashes are bytes of
+    // their own there, not "?".
+    return CodificaWindows1252(mensagem);
 }
 
 TComandosSaida::TComandosSaida(TEstadoLink& estado)

@@ -29,8 +29,8 @@ constexpr int TamanhoMaximoModelo = 254;
 
 // Builds the result message from the operator's template: %ROT, %GMMn, %ISOn, %GRSn (n = plane 1
 // or 2, any letter case), \n and \r; "%" before anything else is dropped, "\" and the character
-// after it are dropped. Returns the 8-bit text to send. Throws EMensagemSaida for a template
-// longer than TamanhoMaximoModelo.
+// after it are dropped. Returns the text to send, in windows-1252 ("?" for a character it lacks).
+// Throws EMensagemSaida for a template longer than TamanhoMaximoModelo.
 QByteArray MontaMensagemSaida(QStringView modelo, const TDadosSaida& dados);
 
 // Receives the output port's characters and runs each complete command ("BALANCE", "RESULTADO",

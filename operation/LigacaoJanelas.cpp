@@ -44,7 +44,6 @@ void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes)
             opcoes.hide();
             return;
         }
-        opcoes.Posiciona();
         opcoes.show();
         opcoes.raise();
         opcoes.activateWindow();

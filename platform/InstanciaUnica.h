@@ -7,31 +7,37 @@
 class QLocalServer;
 class QLockFile;
 
-// One running program per user: the first start holds a lock file in the settings folder and
-// listens on a local socket; a later start finds the lock, knocks on the socket (the first one
-// then brings its window forward) and ends.
+// One running program per user. The running program listens on a local socket; a later start
+// that reaches it asks it to come forward and ends. A lock file in the runtime folder (never the
+// settings folder, which may be read-only) settles two starts at the same moment; when no folder
+// takes the lock, the socket alone still keeps a second program out.
 class TInstanciaUnica : public QObject
 {
     Q_OBJECT
 
 public:
-    // `nome` names the program (its file name); the user's settings folder completes it.
-    explicit TInstanciaUnica(const QString& nome, QObject* parent = nullptr);
+    // `nome` names the program (its file name); the user's settings folder completes it. The lock
+    // goes into `pastaDaTrava`, PastaDeExecucao() when empty.
+    explicit TInstanciaUnica(const QString& nome, QObject* parent = nullptr, const QString& pastaDaTrava = QString());
     ~TInstanciaUnica() override;
 
     // True when the program already runs for this user: it has been asked to come forward and
     // this start must end without a window. False makes this start the running one.
     bool JaEmExecucao();
 
-    // The local socket's name, for tests.
+    // The local socket's name and the lock file, for tests.
     QString NomeDoServidor() const { return FNomeServidor; }
+    QString ArquivoTrava() const { return FArquivoTrava; }
 
 signals:
     // A later start asked for the window.
     void AtivacaoPedida();
 
 private:
-    void Escuta();
+    // True when a running program took the request.
+    bool PedeAtivacao() const;
+    // False when the socket's name belongs to a program that answers: that one is running.
+    bool Escuta();
     void AtendeConexoes();
 
     QString FNomeServidor;

@@ -1,6 +1,7 @@
 #include "PastasEspeciais.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 EPastaDocumentos::EPastaDocumentos()
@@ -27,6 +28,19 @@ QString GetSpecialFolderPath()
 QString PastaDeConfiguracao()
 {
     return QDir::toNativeSeparators(GetSpecialFolderPath() + QStringLiteral("/Merovant/VX520/"));
+}
+
+QString PastaDeExecucao()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Read here rather than through QStandardPaths, which warns on the console about a runtime
+    // folder it dislikes; any folder that takes our files will do.
+    const QString execucao = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QFileInfo info(execucao);
+    if (!execucao.isEmpty() && info.isDir() && info.isWritable())
+        return SemBarraFinal(execucao);
+#endif
+    return SemBarraFinal(QDir::tempPath());
 }
 
 QString PastaDocumentos()

@@ -18,6 +18,11 @@ QString GetSpecialFolderPath();
 // with the trailing separator; not created here). Holds VX520.ini and the portas/ links.
 QString PastaDeConfiguracao();
 
+// A folder for the files that live only while the program runs (the single-instance lock): the
+// user's runtime folder when the system names one that can be written ($XDG_RUNTIME_DIR), otherwise
+// the temporary folder. Never the settings folder, which may be read-only.
+QString PastaDeExecucao();
+
 // The user's documents folder as the system gives it (not created, no trailing separator).
 // Throws EPastaDocumentos ("Não foi possível encontrar a pasta Documentos.") when there is none.
 QString PastaDocumentos();

@@ -1,17 +1,12 @@
 #include "ArquivoIni.h"
 
+#include "GravaArquivo.h"
 #include "Windows1252.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
-#include <cerrno>
 #include <cmath>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -43,17 +38,6 @@ QString NumaLinha(const QString& texto)
     resultado.replace(u'\r', u' ');
     resultado.replace(u'\n', u' ');
     return resultado;
-}
-
-// commit() syncs too but ignores the result; a disk that refuses the data must fail the save.
-bool GravadoNoDisco(QSaveFile& arquivo)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(arquivo.handle()) == 0;
-#else
-    Q_UNUSED(arquivo);
-    return true;
-#endif
 }
 
 bool MesmoNome(const QString& a, const QString& b)
@@ -377,23 +361,5 @@ bool TArquivoIni::Salva()
     if (FLeituraFalhou)
         return false;   // FErro still says why the reading failed
 
-    // Unbuffered, so that a short write shows in write()'s result: Qt's commit() overlooks an error
-    // of its own final flush and would rename a cut-short file over the old one.
-    QSaveFile saida(FArquivo);
-    const QByteArray bytes = Conteudo();
-    if (!saida.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        FErro = saida.errorString();
-        return false;
-    }
-    if (saida.write(bytes) != bytes.size() || !GravadoNoDisco(saida)) {
-        FErro = qt_error_string(errno);
-        saida.cancelWriting();
-        return false;
-    }
-    if (!saida.commit()) {
-        FErro = saida.errorString();
-        return false;
-    }
-    FErro.clear();
-    return true;
+    return GravaArquivoInteiro(FArquivo, Conteudo(), FErro);
 }

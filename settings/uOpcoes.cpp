@@ -34,7 +34,7 @@ constexpr int AlturaToque = 34;
 
 const char* const FolhaDeEstilo = R"(
 QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
-QCheckBox, QRadioButton { min-height: 30px; }
+QCheckBox, QRadioButton { min-height: 34px; }
 )";
 
 const QStringList TitulosDasPaginas{
@@ -107,7 +107,8 @@ QPlainTextEdit* CriaMemo(QWidget* pai, const QStringList& linhas)
     auto* memo = new QPlainTextEdit(pai);
     memo->setReadOnly(true);
     memo->setPlainText(linhas.join(u'\n'));
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The page's columns are narrower than some lines: wrapped, nothing is cut at the right.
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     return memo;
 }
 
@@ -184,10 +185,11 @@ TFormOpcoes::TFormOpcoes(TJanelas& janelas, TLigacoesOpcoes ligacoes, QWidget* p
     Conecta();
     LigaBusca();
     MostraPagina(PaginaDiversos);
+    for (QComboBox* lista : findChildren<QComboBox*>())
+        ListaParaToque(lista, AlturaToque);
 
     FJanelas.Opcoes = this;
     LeConfiguracao();
-    Posiciona();
 }
 
 TFormOpcoes::TFormOpcoes(TJanelas& janelas, QWidget* parent)

@@ -113,8 +113,6 @@ public:
     std::function<void(bool marcado)> AoDigitarValores;
     std::function<void(bool marcado)> AoUsarPesoPadrao;
 
-    // Places the window as it opens: below the main window's client top, centred on "Opções".
-    void Posiciona();
     int TickLog() const { return FContadorLog.TickLog(); }
     QTimer& TimerLog() { return FTimerLog; }
     // The log's lines as the operator sees them.
@@ -228,8 +226,12 @@ protected:
     void closeEvent(QCloseEvent* evento) override;
     bool event(QEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
+    // Places the window once, as it is first shown: below the main window's client top, centred on
+    // "Opções". Shown again, it opens where it was, also after the operator has moved it.
+    void Posiciona();
     QWidget* CriaSeletorDePaginas();
     QWidget* CriaPaginaVectometros();
     QWidget* CriaPaginaIndicador();
@@ -267,4 +269,5 @@ private:
     QTimer FTimerLog;
     TContadorLog FContadorLog;
     QString FModeloSaidaAnterior;
+    bool FPosicionada = false;
 };

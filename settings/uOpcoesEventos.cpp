@@ -116,6 +116,9 @@ void TFormOpcoes::LeConfiguracao()
     FListaPortas.Atualiza();
     FListaPortas.SetNumeroSelecionado(config.ComPort);
     AtualizaComboPortas();
+    // The output port opens later, with the calibration window's share of the settings; until
+    // then it is closed and its list shows no port.
+    FListaSaida.SelecionaNenhuma();
     FListaSaida.Atualiza();
     AtualizaComboSaida();
     {

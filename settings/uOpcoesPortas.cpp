@@ -5,6 +5,7 @@
 #include "ControlesOpcoes.h"
 #include "Cores.h"
 #include "Dialogos.h"
+#include "GravaArquivo.h"
 #include "LinhaLog.h"
 #include "NumIO.h"
 
@@ -13,8 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -167,13 +168,12 @@ void TFormOpcoes::btnLogClick()
     const std::optional<QString> arquivo = Dialogos().SalvarArquivo(this, opcoes);
     if (!arquivo)
         return;
-    QSaveFile saida(*arquivo);
-    const bool gravado = saida.open(QIODevice::WriteOnly) && saida.write(TextoDoLog(LinhasDoLog())) >= 0
-                         && saida.commit();
-    if (!gravado) {
+    // The same save as every file of the program: a full disk leaves the previous log whole.
+    QString erro;
+    if (!GravaArquivoInteiro(*arquivo, TextoDoLog(LinhasDoLog()), erro)) {
         Dialogos().MessageBox(this, QStringLiteral("Informação"),
                               QStringLiteral("Não foi possível gravar o arquivo \"%1\".\n%2")
-                                  .arg(QDir::toNativeSeparators(*arquivo), saida.errorString()),
+                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
                               TIconeMensagem::Erro, TBotaoMensagem::Ok);
     }
 }
@@ -234,6 +234,10 @@ void TFormOpcoes::AplicaConfigCalibracao(const TConfigCalibracao& c)
         } catch (const EComPort&) {
             FComPortSaida->Close();
         }
+    } else {
+        // No output port chosen: the list shows none, not the first port present, which is not open.
+        FListaSaida.SelecionaNenhuma();
+        AtualizaComboSaida();
     }
     ComboBoxBaudRateChange();
     ComboBoxBRsaidaChange();
@@ -293,8 +297,30 @@ void TFormOpcoes::PreencheConfigCalibracao(TConfigCalibracao& c) const
     c.TextoSaida = EditSaida->text();
 }
 
+namespace {
+
+// A main window that has never been shown has not laid out its panel and button yet: they are laid
+// out here, from the window down to the control.
+void DispoeAte(QWidget* principal, QWidget* controle)
+{
+    QList<QWidget*> cadeia;
+    for (QWidget* w = controle; w && w != principal; w = w->parentWidget())
+        cadeia.prepend(w);
+    cadeia.prepend(principal);
+    for (QWidget* w : cadeia) {
+        if (QLayout* layout = w->layout())
+            layout->activate();
+    }
+}
+
+} // namespace
+
 void TFormOpcoes::Posiciona()
 {
+    for (QWidget* controle : {FLigacoes.PainelCliente, FLigacoes.BotaoOpcoes}) {
+        if (FLigacoes.Principal && controle)
+            DispoeAte(FLigacoes.Principal, controle);
+    }
     TMedidasPosicao m;
     m.TamanhoOpcoes = frameGeometry().size();
     if (const QScreen* tela = screen())
@@ -308,6 +334,15 @@ void TFormOpcoes::Posiciona()
             m.EsquerdaBotao = FLigacoes.BotaoOpcoes->mapTo(principal, QPoint(0, 0)).x();
     }
     move(PosicaoJanelaOpcoes(m));
+}
+
+void TFormOpcoes::showEvent(QShowEvent* evento)
+{
+    // Not at creation: the main window's frame, on which the place depends, is known only once
+    // that window is on the screen, and the operator cannot open this one before.
+    if (!std::exchange(FPosicionada, true))
+        Posiciona();
+    QWidget::showEvent(evento);
 }
 
 void TFormOpcoes::closeEvent(QCloseEvent* evento)

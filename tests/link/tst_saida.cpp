@@ -48,6 +48,9 @@ void TstLink::montaMensagem_data()
     QTest::newRow("vazio") << pt << QString() << false << QByteArray();
     QTest::newRow("texto em latin-1") << pt << QStringLiteral("Rotação %ROT") << false
                                       << QByteArray("Rota\xe7\xe3o 00980");
+    QTest::newRow("texto em windows-1252")
+        << pt << QStringLiteral("€ \u201C%ROT\u201D \u2013 \u2122") << false << QByteArray("\x80 \x93" "00980\x94 \x96 \x99");
+    QTest::newRow("fora do codigo vira ?") << pt << QStringLiteral("\u0394%ROT") << false << QByteArray("?00980");
 }
 
 void TstLink::montaMensagem()

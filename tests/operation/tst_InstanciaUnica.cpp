@@ -5,6 +5,8 @@
 #include "TesteBase.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 // One program per user: a second start knocks on the first one, which comes forward, and ends.
@@ -16,6 +18,8 @@ private slots:
     void segundaInstanciaNoMesmoProcesso();
     void segundoProgramaTrazOPrimeiroETermina();
     void travaDeUmProgramaMortoNaoImpede();
+    void pastasSemEscritaNaoDeixamDoisProgramas_data();
+    void pastasSemEscritaNaoDeixamDoisProgramas();
 };
 
 void TstInstanciaUnica::segundaInstanciaNoMesmoProcesso()
@@ -66,14 +70,54 @@ void TstInstanciaUnica::travaDeUmProgramaMortoNaoImpede()
     morto.start(QStringLiteral("true"), {});
     QVERIFY(morto.waitForFinished());
     const qint64 pid = morto.processId() > 0 ? morto.processId() : 999999;
-    QDir().mkpath(PastaDeConfiguracao());
-    QFile trava(PastaDeConfiguracao() + QStringLiteral("vx520-morto.lock"));
+    TInstanciaUnica instancia(QStringLiteral("vx520-morto"));
+    QFile trava(instancia.ArquivoTrava());
     QVERIFY(trava.open(QIODevice::WriteOnly));
     trava.write(QByteArray::number(pid) + "\nvx520\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     trava.close();
 
-    TInstanciaUnica instancia(QStringLiteral("vx520-morto"));
     QVERIFY(!instancia.JaEmExecucao());
+    // The lock is not kept in the settings folder.
+    QVERIFY(!instancia.ArquivoTrava().startsWith(PastaDeConfiguracao()));
+}
+
+void TstInstanciaUnica::pastasSemEscritaNaoDeixamDoisProgramas_data()
+{
+    QTest::addColumn<bool>("travaImpossivel");
+    QTest::newRow("settings folder only") << false;
+    QTest::newRow("no folder takes the lock") << true;
+}
+
+// A settings folder that cannot be created, even by root: its place lies under a regular file.
+// The lock then goes elsewhere, or, when nowhere takes it, the socket alone keeps a second start out.
+void TstInstanciaUnica::pastasSemEscritaNaoDeixamDoisProgramas()
+{
+    QFETCH(bool, travaImpossivel);
+    QTemporaryDir raiz;
+    QVERIFY(raiz.isValid());
+    const QString arquivo = raiz.filePath(QStringLiteral("arquivo"));
+    QFile regular(arquivo);
+    QVERIFY(regular.open(QIODevice::WriteOnly));
+    regular.close();
+    const QByteArray dadosAntes = qgetenv("XDG_DATA_HOME");
+    const auto restaura = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dadosAntes); });
+    qputenv("XDG_DATA_HOME", QFile::encodeName(arquivo + QStringLiteral("/share")));
+    QVERIFY(!QDir().mkpath(PastaDeConfiguracao()));
+    const QString pastaDaTrava = travaImpossivel ? arquivo + QStringLiteral("/run") : QString();
+
+    {
+        TInstanciaUnica primeira(QStringLiteral("vx520-ro"), nullptr, pastaDaTrava);
+        QVERIFY(!primeira.JaEmExecucao());
+        QSignalSpy ativacao(&primeira, &TInstanciaUnica::AtivacaoPedida);
+        for (int vez = 1; vez <= 2; ++vez) {
+            TInstanciaUnica segunda(QStringLiteral("vx520-ro"), nullptr, pastaDaTrava);
+            QVERIFY(segunda.JaEmExecucao());
+            QTRY_COMPARE(ativacao.size(), vez);
+        }
+    }
+    // Once the first has ended, the next start runs.
+    TInstanciaUnica depois(QStringLiteral("vx520-ro"), nullptr, pastaDaTrava);
+    QVERIFY(!depois.JaEmExecucao());
 }
 
 VX520_TEST_MAIN(TstInstanciaUnica)

@@ -96,11 +96,15 @@ void TstPrograma::opcoesLigadasAJanelaPrincipal()
 
     principal.ToolButtonOpcoes->click();
     QVERIFY(opcoes.isVisible());
+    // The operator moves it out of the way; it opens there again.
+    const QPoint movida = opcoes.pos() + QPoint(37, -23);
+    opcoes.move(movida);
     opcoes.close();
     QVERIFY(!opcoes.isVisible());
     QVERIFY(!principal.ToolButtonOpcoes->isChecked());
     principal.ToolButtonOpcoes->click();
     QVERIFY(opcoes.isVisible());
+    QCOMPARE(opcoes.pos(), movida);
     principal.ToolButtonOpcoes->click();
     QVERIFY(!opcoes.isVisible());
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 class TstPlatform : public TTesteBase
@@ -16,6 +17,7 @@ class TstPlatform : public TTesteBase
 private slots:
     void formatoLocal_definidoETemporario();
     void pastasEspeciais_soboHomeDoTeste();
+    void pastaDeExecucao_aDoSistemaOuATemporaria();
     void converteFiltro_data();
     void converteFiltro();
     void dialogosTeste_registraERespondeDaFila();
@@ -54,6 +56,18 @@ void TstPlatform::pastasEspeciais_soboHomeDoTeste()
     QCOMPARE(QDir::fromNativeSeparators(PastaDocumentos()), casa + QStringLiteral("/Documents"));
     QCOMPARE(QString::fromUtf8(EPastaDocumentos().what()),
              QStringLiteral("Não foi possível encontrar a pasta Documentos."));
+}
+
+void TstPlatform::pastaDeExecucao_aDoSistemaOuATemporaria()
+{
+    const QByteArray antes = qgetenv("XDG_RUNTIME_DIR");
+    const auto restaura = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", antes); });
+    QCOMPARE(QDir::fromNativeSeparators(PastaDeExecucao()), QString::fromUtf8(antes));
+    // A runtime folder that is not there, or none named at all.
+    qputenv("XDG_RUNTIME_DIR", antes + "/nao-existe");
+    QCOMPARE(PastaDeExecucao(), QDir::toNativeSeparators(QDir::tempPath()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    QCOMPARE(PastaDeExecucao(), QDir::toNativeSeparators(QDir::tempPath()));
 }
 
 void TstPlatform::converteFiltro_data()

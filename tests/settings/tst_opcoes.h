@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AfComPort.h"
+#include "ApoioSettings.h"
 #include "BuscaPorta.h"
 #include "Configuracoes.h"
 #include "ControlesOpcoes.h"
@@ -13,6 +14,7 @@
 #include "Localidade.h"
 #include "MapaPortas.h"
 #include "NumIO.h"
+#include "OpcoesNucleo.h"
 #include "Operacao.h"
 #include "Painel.h"
 #include "PastasEspeciais.h"
@@ -23,6 +25,7 @@
 #include "uOpcoes.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +33,9 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +44,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -64,11 +71,13 @@ private slots:
     void buscaSemPortas();
     void escolhaDePortaETaxas();
     void salvarArquivoDoLog();
+    void salvarArquivoDoLog_discoCheioGuardaOAnterior();
     void limpezaDoLogAposUmaHora();
     void enviarComoTeste();
     void modeloDeSaidaLimitado();
     void posicaoDaJanela_data();
     void posicaoDaJanela();
+    void posicaoNaPrimeiraVez_depoisFicaOndeOOperadorPos();
     void fecharSoEsconde();
     void toque_controlesAlcancaveisESelecaoDoTexto();
     void capturasDeTela();

@@ -159,6 +159,44 @@ void TstOpcoes::salvarArquivoDoLog()
     QCOMPARE(o.LinhasDoLog().size(), 3);
 }
 
+void TstOpcoes::salvarArquivoDoLog_discoCheioGuardaOAnterior()
+{
+    TDialogosTeste dialogos;
+    TBancada b;
+    TFormOpcoes& o = *b.Opcoes;
+    const TLinhaLog linha{QStringLiteral("E1500"), QStringLiteral(" (RPM)"), CorLog::Verde,
+                          QDateTime(QDate(2024, 3, 5), QTime(9, 0, 1))};
+    o.AdicionaLog(linha);
+    QTemporaryDir temporaria;
+    QVERIFY(temporaria.isValid());
+    const QString pasta = temporaria.path();
+    const QString caminho = QDir(pasta).filePath(QStringLiteral("diagnostico.log"));
+    dialogos.RespostasArquivo.push_back(caminho);
+    o.btnLog->click();
+    const QByteArray anterior = LeArquivo(caminho);
+    QVERIFY(!anterior.isEmpty());
+
+    // The disk fills up while a longer log is written: the operator is told, and the complete
+    // previous log stays as it was, with no cut-short copy beside it.
+    for (int i = 0; i < 20; ++i)
+        o.AdicionaLog(linha);
+    dialogos.RespostasArquivo.push_back(caminho);
+    {
+        const TLimiteDeGravacao discoCheio(anterior.size() + 10);
+        o.btnLog->click();
+    }
+    QCOMPARE(dialogos.Mensagens().size(), 1);
+    QVERIFY(dialogos.Mensagens().first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")));
+    QCOMPARE(LeArquivo(caminho), anterior);
+    QCOMPARE(ApoioSettings::Conteudo(pasta), QStringList{QStringLiteral("diagnostico.log")});
+
+    // Room again: the whole log is saved.
+    dialogos.RespostasArquivo.push_back(caminho);
+    o.btnLog->click();
+    QCOMPARE(LeArquivo(caminho), TextoDoLog(o.LinhasDoLog()));
+    QCOMPARE(LeArquivo(caminho).count("\r\n"), 21);
+}
+
 void TstOpcoes::limpezaDoLogAposUmaHora()
 {
     TBancada b;
@@ -197,13 +235,21 @@ void TstOpcoes::enviarComoTeste()
     b.Dados.Rotacao = 980.4;
     b.Dados.Valores.gmm.Final[1] = 12.5f;
     b.Dados.Valores.gmm.Final[2] = 3.0f;
+
+    // No output port stored: the list shows none, even with a port present and once the operator
+    // has opened the list, and the port stays closed.
+    b.RestauraComoACalibracao();
+    QCOMPARE(o.PortComboBoxSaida->currentIndex(), -1);
+    o.PortComboBoxSaida->AoAbrir();
+    QVERIFY(o.PortComboBoxSaida->findText(QStringLiteral("COM 47")) >= 0);
+    QCOMPARE(o.PortComboBoxSaida->currentIndex(), -1);
+    QVERIFY(!b.Saida.Active());
     o.EditSaida->setText(QStringLiteral("ATT %ROT \\n\\r %GMM1 %GMM2 \\n\\r"));
 
     // Closed port, "Ativa" ticked: nothing, silently.
     o.CheckBoxSaidaAtiva->setChecked(true);
     o.ButtonEnviaTeste->click();
 
-    o.PortComboBoxSaida->AoAbrir();
     o.PortComboBoxSaida->setCurrentIndex(o.PortComboBoxSaida->findText(QStringLiteral("COM 47")));
     o.PortComboBoxSaidaChange();
     QVERIFY(b.Saida.Active());
@@ -219,6 +265,12 @@ void TstOpcoes::enviarComoTeste()
                                 + ' ' + QByteArray::fromStdString(FormataValor(3, ',')) + " \n\r";
     QTRY_COMPARE(maquina.Recebido, esperado); // only this one message came
     QVERIFY(dialogos.Chamadas.isEmpty());
+
+    // The controller gets the station's code page, not Latin-1.
+    maquina.Recebido.clear();
+    o.EditSaida->setText(QStringLiteral("\u201C%ROT\u201D \u20AC"));
+    o.ButtonEnviaTeste->click();
+    QTRY_COMPARE(maquina.Recebido, QByteArray("\x93" "00980\x94 \x80"));
 
     TConfigCalibracao c;
     o.PreencheConfigCalibracao(c);
@@ -269,6 +321,61 @@ void TstOpcoes::posicaoDaJanela()
     QCOMPARE(PosicaoJanelaOpcoes(m), esperado);
 }
 
+void TstOpcoes::posicaoNaPrimeiraVez_depoisFicaOndeOOperadorPos()
+{
+    // A main window like the program's, not yet shown when the options window is created: a
+    // toolbar row with "Opções" after other buttons, then the client panel.
+    QWidget principal;
+    principal.move(30, 20);
+    principal.resize(900, 640);
+    auto* coluna = new QVBoxLayout(&principal);
+    auto* barra = new QWidget(&principal);
+    auto* linha = new QHBoxLayout(barra);
+    for (int i = 0; i < 4; ++i) {
+        auto* botao = new QToolButton(barra);
+        botao->setFixedSize(90, 60);
+        linha->addWidget(botao);
+    }
+    auto* opcoesBotao = new QToolButton(barra);
+    opcoesBotao->setFixedSize(60, 60);
+    linha->addWidget(opcoesBotao);
+    linha->addStretch(1);
+    auto* cliente = new QWidget(&principal);
+    coluna->addWidget(barra);
+    coluna->addWidget(cliente, 1);
+
+    TJanelas janelas;
+    TLigacoesOpcoes l;
+    l.Presenca = [](int) { return false; };
+    l.Principal = &principal;
+    l.PainelCliente = cliente;
+    l.BotaoOpcoes = opcoesBotao;
+    TFormOpcoes o(janelas, l);
+    principal.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&principal));
+
+    // The first showing places it below the client panel's top, centred on the button, with the
+    // main window's frame counted.
+    o.show();
+    TMedidasPosicao m;
+    m.Principal = principal.frameGeometry();
+    m.TopoPainelCliente = principal.geometry().top() - principal.frameGeometry().top()
+                          + cliente->mapTo(&principal, QPoint()).y();
+    m.EsquerdaBotao = opcoesBotao->mapTo(&principal, QPoint()).x();
+    m.TamanhoOpcoes = o.frameGeometry().size();
+    m.Tela = o.screen()->availableGeometry();
+    QVERIFY(m.EsquerdaBotao > 300);
+    const QPoint lugar = PosicaoJanelaOpcoes(m);
+    QCOMPARE(o.pos(), lugar);
+
+    // Moved by the operator, it opens there again, wherever the main window went meanwhile.
+    o.move(lugar + QPoint(15, 25));
+    o.hide();
+    principal.move(60, 40);
+    o.show();
+    QCOMPARE(o.pos(), lugar + QPoint(15, 25));
+}
+
 void TstOpcoes::fecharSoEsconde()
 {
     TBancada b;
@@ -310,7 +417,10 @@ void TstOpcoes::toque_controlesAlcancaveisESelecaoDoTexto()
             const QString nome = QStringLiteral("page %1: %2 \"%3\"").arg(pagina).arg(QString::fromLatin1(w->metaObject()->className()),
                                                                    w->property("text").toString());
             QVERIFY2(janela.contains(lugar), qPrintable(nome));
-            QVERIFY2(w->height() >= 28, qPrintable(nome + QStringLiteral(" is too small to touch")));
+            QVERIFY2(w->height() >= 34, qPrintable(nome + QStringLiteral(" is too small to touch")));
+            // The rows of an open drop-down list too: neighbours 20 px apart get hit instead.
+            if (auto* lista = qobject_cast<QComboBox*>(w); lista && lista->count() > 0)
+                QVERIFY2(lista->view()->sizeHintForRow(0) >= 34, qPrintable(nome + QStringLiteral(" has rows too small to touch")));
         }
     }
 
@@ -347,4 +457,11 @@ void TstOpcoes::capturasDeTela()
         QCOMPARE(imagem.size(), QSize(605, 464));
         QVERIFY(imagem.save(pasta.filePath(QStringLiteral("opcoes-%1.png").arg(pagina))));
     }
+    // An open drop-down list, to see its rows at a finger's size.
+    o.MostraPagina(7);
+    o.ComboBoxBRsaida->showPopup();
+    QWidget* lista = o.ComboBoxBRsaida->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(lista));
+    QVERIFY(lista->grab().save(pasta.filePath(QStringLiteral("opcoes-lista-aberta.png"))));
+    o.ComboBoxBRsaida->hidePopup();
 }
