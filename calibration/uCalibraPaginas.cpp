@@ -2,6 +2,7 @@
 
 #include "AdvTrackBar.h"
 #include "NumIO.h"
+#include "Toque.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,17 +17,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace {
 
-// Tall enough to hit with a finger on the station's touch screen.
-constexpr int AlturaToque = 34;
 
 QGroupBox* Grupo(const QString& titulo, QWidget* pai)
 {
@@ -54,21 +51,6 @@ QLabel* Rotulo(const QString& texto, QWidget* pai)
 {
     return new QLabel(texto, pai);
 }
-
-// The rows of a drop-down list as tall as the other touch targets: at the style's own height the
-// grade list's entries sit so close that a finger picks the neighbour ("250" for "6,3").
-class TDelegadoToque : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
-    {
-        QSize tamanho = QStyledItemDelegate::sizeHint(opcao, indice);
-        tamanho.setHeight(std::max(tamanho.height(), AlturaToque));
-        return tamanho;
-    }
-};
 
 } // namespace
 
@@ -233,7 +215,7 @@ QWidget* TfrmCalibra::CriaPaginaISO()
     ComboBoxISO = new QComboBox(qualidade);
     ComboBoxISO->setEditable(true);
     ComboBoxISO->setMinimumHeight(AlturaToque);
-    ComboBoxISO->setItemDelegate(new TDelegadoToque(ComboBoxISO));
+    ListaParaToque(ComboBoxISO);
     RadioButtonGramas = Radio(QStringLiteral("Gramas"), qualidade);
     RadioButtonGmm = Radio(QStringLiteral("g.mm"), qualidade);
     lblPlano1 = Rotulo(QStringLiteral("Plano 1"), qualidade);

@@ -6,9 +6,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QStyledItemDelegate>
 #include <QWidgetAction>
-#include <algorithm>
 
 namespace {
 
@@ -96,35 +94,6 @@ void TColorEdit::AtualizaAparencia()
     const QSize tamanho(72, 22);
     setIconSize(tamanho);
     setIcon(Amostra(FCor, tamanho));
-}
-
-namespace {
-
-class TDelegadoToque : public QStyledItemDelegate
-{
-public:
-    TDelegadoToque(int altura, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , FAltura(altura)
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
-    {
-        QSize tamanho = QStyledItemDelegate::sizeHint(opcao, indice);
-        tamanho.setHeight(std::max(tamanho.height(), FAltura));
-        return tamanho;
-    }
-
-private:
-    int FAltura;
-};
-
-} // namespace
-
-void ListaParaToque(QComboBox* lista, int altura)
-{
-    lista->setItemDelegate(new TDelegadoToque(altura, lista));
 }
 
 void TComboPortas::showPopup()

@@ -37,10 +37,6 @@ private:
     TCor FCor = 0;
 };
 
-// Gives a drop-down list rows a finger can hit on the touch screen (at least `altura` pixels); the
-// styles' own rows are about 20 px, close enough together to pick the neighbour.
-void ListaParaToque(QComboBox* lista, int altura);
-
 // A port list whose entries are rebuilt each time the operator opens it, so a port plugged in
 // since the last rebuild is offered.
 class TComboPortas : public QComboBox

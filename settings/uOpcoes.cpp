@@ -6,6 +6,7 @@
 #include "EstadoLink.h"
 #include "Janelas.h"
 #include "NumIO.h"
+#include "Toque.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,8 +30,6 @@
 namespace {
 
 const QSize TamanhoCliente(605, 464);
-// Tall enough to hit with a finger on the station's touch screen.
-constexpr int AlturaToque = 34;
 
 const char* const FolhaDeEstilo = R"(
 QCheckBox::indicator, QRadioButton::indicator { width: 22px; height: 22px; }
@@ -186,7 +185,7 @@ TFormOpcoes::TFormOpcoes(TJanelas& janelas, TLigacoesOpcoes ligacoes, QWidget* p
     LigaBusca();
     MostraPagina(PaginaDiversos);
     for (QComboBox* lista : findChildren<QComboBox*>())
-        ListaParaToque(lista, AlturaToque);
+        ListaParaToque(lista);
 
     FJanelas.Opcoes = this;
     LeConfiguracao();
