@@ -39,6 +39,13 @@ void TBuscaPorta::GaranteTimer()
         FTimer.start();
 }
 
+void TBuscaPorta::DefineFase(TFase fase)
+{
+    FFase = fase;
+    // Shared with the main window, whose silence supervision must not restart a search under way.
+    FEstado.BuscaEmAndamento = fase != TFase::Parada;
+}
+
 void TBuscaPorta::Status(const QString& texto)
 {
     if (AoStatus)
@@ -47,7 +54,7 @@ void TBuscaPorta::Status(const QString& texto)
 
 void TBuscaPorta::ButtonBuscaPortaClick(const TOpcoesBusca& opcoes)
 {
-    FFase = TFase::Parada;
+    DefineFase(TFase::Parada);
     FEstado.Respondeu = false;
     FPorta.Close();
     FLista.Atualiza();
@@ -57,7 +64,7 @@ void TBuscaPorta::ButtonBuscaPortaClick(const TOpcoesBusca& opcoes)
             AoAviso(QStringLiteral("Informação"), TextoSemPortas());
         return;
     }
-    FFase = TFase::Busca;
+    DefineFase(TFase::Busca);
     FTotal = FLista.Count();
     FIndice = 0;
     ProximaPorta();
@@ -67,7 +74,7 @@ void TBuscaPorta::ProximaPorta()
 {
     // When no port answered, the last one stays open and selected.
     if (FIndice >= FTotal || FIndice >= FLista.Count()) {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit BuscaConcluida(false);
         return;
     }
@@ -79,7 +86,7 @@ void TBuscaPorta::ProximaPorta()
 
 void TBuscaPorta::cmbxPortaSerialChange()
 {
-    FFase = TFase::Sonda;
+    DefineFase(TFase::Sonda);
     IniciaSonda();
 }
 
@@ -135,7 +142,7 @@ void TBuscaPorta::FimDaEspera()
     if (FFase == TFase::Busca) {
         ConcluiPortaDaBusca();
     } else {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit SondaConcluida(FEstado.Respondeu);
     }
 }
@@ -177,7 +184,7 @@ void TBuscaPorta::ConcluiPortaDaBusca()
                QString(), CorLog::Roxo, Relogio ? Relogio() : QDateTime::currentDateTime()});
     }
     if (encontrado) {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit BuscaConcluida(true);
         return;
     }
@@ -193,7 +200,7 @@ void TBuscaPorta::Habilita_Serial(bool habilita)
         GaranteTimer();
     } else {
         // The interface came over HID: a wait still pending here would never end.
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         FTimer.stop();
     }
 }

@@ -94,10 +94,12 @@ void TstLink::busca_duasPortasSegundaResponde()
     QCOMPARE(link.Lista.Textos(), (QStringList{"COM 42", "COM 43"}));
     QCOMPARE(link.Porta.ComNumber(), 42);
     QVERIFY(link.Busca.Aguardando());
+    QVERIFY(link.Estado.BuscaEmAndamento);
 
     link.Busca.TimerBuscaPortaTimer(); // COM 42 stays silent for a whole period
     QTRY_COMPARE(fim.count(), 1);      // COM 43 answers without waiting for the timer
     QCOMPARE(fim.first().first().toBool(), true);
+    QVERIFY(!link.Estado.BuscaEmAndamento);
 
     QCOMPARE(link.Log, (QStringList{"(VX520 não encontrado) - 05/03/2024 09:00:01",
                                     "(VX520 encontrado) - 05/03/2024 09:00:01"}));
