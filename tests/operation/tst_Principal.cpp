@@ -1,6 +1,7 @@
 #include "AdvTrackBar.h"
 #include "DialogosTeste.h"
 #include "Escalas.h"
+#include "GeometriaJanela.h"
 #include "Janelas.h"
 #include "Localidade.h"
 #include "Main.h"
@@ -21,6 +22,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
+#include <limits>
 
 // The main window built offscreen: its controls at start-up, the settings it reads and writes,
 // and the wiring of its toolbar, meters and timer to the logic.
@@ -56,6 +60,9 @@ private slots:
     void mediasEscolhidasNaLista();
     void ajudaAbreODocumento();
     void segundaPartidaRestauraAJanela();
+    void geometriaNaTela_data();
+    void geometriaNaTela();
+    void janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda();
 };
 
 namespace {
@@ -175,10 +182,11 @@ void TstPrincipal::primeiroUsoMostraOsPadroes()
     QCOMPARE(janelas.Principal, janela);
     QCOMPARE(janela->windowTitle(), QStringLiteral("Merovant - VX520 - Balanceamento em Um ou Dois Planos"));
 
-    // 800 by 600, centred by the design size it had before.
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    // 800 by 600, centred by the design size it had before, and inside the screen.
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(janela->size(), QSize(800, 600));
-    QCOMPARE(janela->pos(), QPoint((tela.width() - 1003) / 2, (tela.height() - 601) / 2));
+    QCOMPARE(janela->pos(), QPoint(std::clamp((tela.width() - 1003) / 2, 0, tela.width() - 800),
+                                   std::clamp((tela.height() - 601) / 2, 0, tela.height() - 600)));
     QCOMPARE(janela->windowState(), Qt::WindowNoState);
 
     QCOMPARE(janela->cmbxMedia->currentText(), QStringLiteral("2"));
@@ -323,7 +331,8 @@ void TstPrincipal::configuracoesRestauradasEGravadasIguais()
     QCOMPARE(janela.Estado().Contadores.ContaMedias, 11);
     // Position and size first, then the state.
     QVERIFY(janela.isMaximized());
-    QCOMPARE(janela.normalGeometry().size(), QSize(1024, 768));
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(janela.normalGeometry().size(), QSize(1024, 768).boundedTo(tela.size()));
     QCOMPARE(janela.Configuracoes().Principal.Left, -8);
     QCOMPARE(janela.Configuracoes().Principal.Top, 120);
     janela.show();
@@ -583,6 +592,71 @@ void TstPrincipal::segundaPartidaRestauraAJanela()
     QTRY_VERIFY(janela.isMaximized());
     QVERIFY(!janela.isMinimized());
     janela.close();
+}
+
+void TstPrincipal::geometriaNaTela_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("esperada");
+    const int maximo = std::numeric_limits<int>::max();
+    const int minimo = std::numeric_limits<int>::min();
+    // A 1024 x 768 screen whose task bar takes the last 40 lines.
+    QTest::newRow("cabe: fica onde estava") << 10 << 20 << 800 << 600 << QRect(10, 20, 800, 600);
+    QTest::newRow("gigante") << 0 << 0 << 99999 << 99999 << QRect(0, 0, 1024, 728);
+    QTest::newRow("canto fora da tela") << -5000 << -5000 << 800 << 600 << QRect(0, 0, 800, 600);
+    QTest::newRow("de uma tela maior") << 1200 << 500 << 1280 << 1024 << QRect(0, 0, 1024, 728);
+    QTest::newRow("passa da direita e de baixo") << 600 << 400 << 800 << 600 << QRect(224, 128, 800, 600);
+    QTest::newRow("ints extremos") << maximo << minimo << maximo << minimo << QRect(0, 0, 1024, 1);
+}
+
+void TstPrincipal::geometriaNaTela()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QRect, esperada);
+    QCOMPARE(GeometriaNaTela({left, top, width, height}, QRect(0, 0, 1024, 728)), esperada);
+}
+
+// A station file with absurd values: the window opens on the screen at a usable size, and the file
+// keeps its values until the operator moves the window.
+void TstPrincipal::janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda()
+{
+    const QByteArray estacao = "[Configura\xe7\xe3o]\r\nTop=-5000\r\nLeft=-5000\r\nWidth=99999\r\nHeight=99999\r\n"
+                               "WS=0\r\n";
+    EscreveBytes(ArquivoDeConfiguracao(), estacao);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TJanelas janelas;
+        TfrmMain janela(janelas);
+        janela.TimerTempoporta.stop();
+        QVERIFY(tela.contains(janela.geometry()));
+        QVERIFY(janela.width() <= tela.width() && janela.height() <= tela.height());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.close();
+    }
+    TArquivoIni ini(ArquivoDeConfiguracao());
+    const QString secao = QStringLiteral("Configuração");
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Top"), 0), -5000);
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Width"), 0), 99999);
+
+    // Moved by the operator: the new place is stored.
+    {
+        TJanelas janelas;
+        TfrmMain janela(janelas);
+        janela.TimerTempoporta.stop();
+        janela.move(tela.topLeft() + QPoint(5, 6));
+        janela.close();
+    }
+    ini = TArquivoIni(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Left"), 0), tela.left() + 5);
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Top"), 0), tela.top() + 6);
+    QVERIFY(ini.ReadInteger(secao, QStringLiteral("Width"), 0) <= tela.width());
 }
 
 VX520_TEST_MAIN(TstPrincipal)
