@@ -10,6 +10,8 @@
 #include "PastasEspeciais.h"
 #include "TesteBase.h"
 #include "Vectormeter.h"
+#include "VectormeterGeometria.h"
+#include "VectormeterModelo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -63,6 +65,8 @@ private slots:
     void geometriaNaTela_data();
     void geometriaNaTela();
     void janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda();
+    void rotulosDosMedidoresNuncaCobertos_data();
+    void rotulosDosMedidoresNuncaCobertos();
 };
 
 namespace {
@@ -164,6 +168,10 @@ void TstPrincipal::ponteiroDoIndicador_data()
     QTest::newRow("abaixo do minimo") << 0 << 750 << 1250 << 0;
     QTest::newRow("acima do maximo") << 5000 << 750 << 1250 << 200;
     QTest::newRow("faixa vazia") << 10 << 0 << 0 << 0;
+    const int maximo = std::numeric_limits<int>::max();
+    const int minimo = std::numeric_limits<int>::min();
+    QTest::newRow("faixa de todo o int") << 0 << minimo << maximo << 100;
+    QTest::newRow("no fim de todo o int") << maximo << minimo << maximo << 200;
 }
 
 void TstPrincipal::ponteiroDoIndicador()
@@ -172,6 +180,14 @@ void TstPrincipal::ponteiroDoIndicador()
     QFETCH(int, minimo);
     QFETCH(int, maximo);
     QTEST(XDoPonteiro(posicao, minimo, maximo, 200), "x");
+
+    // The calibration window's gauge shows its position in a caption.
+    TAdvTrackBar indicador;
+    QVERIFY(indicador.TextoDoRotulo().isEmpty());
+    indicador.SetLabelFormat(QStringLiteral("Pos: %d"));
+    indicador.SetPosition(posicao);
+    QCOMPARE(indicador.TextoDoRotulo(), QStringLiteral("Pos: %1").arg(posicao));
+    QVERIFY(indicador.sizeHint().height() > TAdvTrackBar().sizeHint().height());
 }
 
 void TstPrincipal::primeiroUsoMostraOsPadroes()
@@ -657,6 +673,59 @@ void TstPrincipal::janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda()
     QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Left"), 0), tela.left() + 5);
     QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Top"), 0), tela.top() + 6);
     QVERIFY(ini.ReadInteger(secao, QStringLiteral("Width"), 0) <= tela.width());
+}
+
+void TstPrincipal::rotulosDosMedidoresNuncaCobertos_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<bool>("escalaManual");
+    QTest::newRow("800x600") << QSize(800, 600) << false;
+    QTest::newRow("800x600, escala manual") << QSize(800, 600) << true;
+    QTest::newRow("1024x768, escala manual") << QSize(1024, 768) << true;
+}
+
+// On a small touch screen every division label of both dials stays clear of the meters' buttons
+// and panels, and the manual-scale slider is big enough for a finger.
+void TstPrincipal::rotulosDosMedidoresNuncaCobertos()
+{
+    QFETCH(QSize, tamanho);
+    QFETCH(bool, escalaManual);
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    janela.resize(tamanho);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    if (escalaManual)
+        janela.tlbtnEscala->click();
+    QCoreApplication::processEvents();
+
+    for (int p = 1; p <= 2; ++p) {
+        TVectormeter* m = janela.Vectormeter(p);
+        const TDial dial = m->Dial();
+        QVERIFY(dial.CW > m->width() / 3);
+        const QFontMetrics medidas(m->GraphFont());
+        for (const int angulo : m->Modelo()->Angles()) {
+            const QString texto = QString::number(angulo);
+            const QSize caixa(medidas.horizontalAdvance(texto), medidas.height());
+            const QRect rotulo(LugarDoRotulo(dial, angulo, static_cast<int>(texto.size()), caixa), caixa);
+            for (const QWidget* controle : m->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (controle->isVisible() && controle->geometry().intersects(rotulo))
+                    QFAIL(qPrintable(QStringLiteral("plano %1: o rótulo %2 fica sob %3")
+                                         .arg(p).arg(angulo).arg(controle->objectName())));
+            }
+        }
+        if (escalaManual) {
+            QVERIFY(m->TrackScale()->isVisible());
+            QVERIFY(m->TrackScale()->height() >= 34);
+        }
+    }
+    const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("operation"));
+    QVERIFY(janela.grab().save(pasta + QStringLiteral("/janela-principal-%1x%2%3.png")
+                                           .arg(tamanho.width())
+                                           .arg(tamanho.height())
+                                           .arg(escalaManual ? QStringLiteral("-escala-manual") : QString())));
+    janela.close();
 }
 
 VX520_TEST_MAIN(TstPrincipal)
