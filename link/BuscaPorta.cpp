@@ -3,6 +3,8 @@
 #include "AfComPort.h"
 #include "ListaPortas.h"
 
+#include <utility>
+
 namespace {
 
 const QByteArray Sonda = QByteArrayLiteral("ATT\r");
@@ -54,13 +56,14 @@ void TBuscaPorta::Status(const QString& texto)
 
 void TBuscaPorta::ButtonBuscaPortaClick(const TOpcoesBusca& opcoes)
 {
+    const bool automatica = std::exchange(FEstado.BuscaAutomatica, false);
     DefineFase(TFase::Parada);
     FEstado.Respondeu = false;
     FPorta.Close();
     FLista.Atualiza();
     FLista.SelecionaIndice(0);
     if (FLista.Count() == 0) {
-        if (!opcoes.DigitarValores && AoAviso)
+        if (!opcoes.DigitarValores && !automatica && AoAviso)
             AoAviso(QStringLiteral("Informação"), TextoSemPortas());
         return;
     }

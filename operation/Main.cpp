@@ -115,8 +115,11 @@ void TfrmMain::LigaPortas()
             LiberarLer();
     };
     FOperacao->AoBuscarPorta = [this] {
-        if (BuscarPorta)
-            BuscarPorta();
+        if (!BuscarPorta)
+            return;
+        FEstadoLink.BuscaAutomatica = true;
+        BuscarPorta();
+        FEstadoLink.BuscaAutomatica = false;
     };
     FOperacao->AoGravarDados = [this] {
         if (AoGravarDados)

@@ -54,18 +54,24 @@ struct TLink
 void TstLink::busca_semPortas_data()
 {
     QTest::addColumn<bool>("digitarValores");
+    QTest::addColumn<bool>("automatica");
     QTest::addColumn<int>("avisos");
-    QTest::newRow("sem digitar valores avisa") << false << 1;
-    QTest::newRow("digitando valores cala") << true << 0;
+    QTest::newRow("sem digitar valores avisa") << false << false << 1;
+    QTest::newRow("digitando valores cala") << true << false << 0;
+    // The silence supervision's search, every few seconds while the cable is out.
+    QTest::newRow("busca automática cala") << false << true << 0;
 }
 
 void TstLink::busca_semPortas()
 {
     QFETCH(bool, digitarValores);
+    QFETCH(bool, automatica);
     QFETCH(int, avisos);
     TDialogosTeste dialogos;
     TLink link;
+    link.Estado.BuscaAutomatica = automatica;
     link.Busca.ButtonBuscaPortaClick({digitarValores});
+    QVERIFY(!link.Estado.BuscaAutomatica);
 
     QCOMPARE(dialogos.Chamadas.size(), avisos);
     if (avisos) {

@@ -248,6 +248,7 @@ void TstPrincipalSimulador::interfacePerdidaEEncontradaDeNovo()
     int buscas = 0;
     janela.BuscarPorta = [&] {
         ++buscas;
+        QVERIFY(janela.EstadoLink().BuscaAutomatica);
         busca.ButtonBuscaPortaClick({});
     };
     janela.AoResponder = [&] { busca.RespostaRecebida(); };
