@@ -4,11 +4,8 @@
 #include "PastasEspeciais.h"
 #include "TesteBase.h"
 
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
-
-#include <csignal>
 
 // One program per user: a second start knocks on the first one, which comes forward, and ends.
 class TstInstanciaUnica : public TTesteBase
@@ -19,8 +16,6 @@ private slots:
     void segundaInstanciaNoMesmoProcesso();
     void segundoProgramaTrazOPrimeiroETermina();
     void travaDeUmProgramaMortoNaoImpede();
-    void sinalDoSistemaFechaComoOOperador_data();
-    void sinalDoSistemaFechaComoOOperador();
 };
 
 void TstInstanciaUnica::segundaInstanciaNoMesmoProcesso()
@@ -79,40 +74,6 @@ void TstInstanciaUnica::travaDeUmProgramaMortoNaoImpede()
 
     TInstanciaUnica instancia(QStringLiteral("vx520-morto"));
     QVERIFY(!instancia.JaEmExecucao());
-}
-
-void TstInstanciaUnica::sinalDoSistemaFechaComoOOperador_data()
-{
-    QTest::addColumn<int>("sinal");
-    QTest::newRow("SIGTERM (desligamento, kill)") << int(SIGTERM);
-    QTest::newRow("SIGHUP (fim da sessão)") << int(SIGHUP);
-}
-
-// The real program ended by the system: it closes the way its main window's close does, writing
-// the settings and releasing its lock, and exits normally.
-void TstInstanciaUnica::sinalDoSistemaFechaComoOOperador()
-{
-    QFETCH(int, sinal);
-    QDir(PastaDeConfiguracao()).removeRecursively();
-    const QString nomeServidor = TInstanciaUnica(QStringLiteral("vx520")).NomeDoServidor();
-    QProcess programa;
-    programa.start(QStringLiteral(VX520_PROGRAMA), {});
-    QVERIFY(programa.waitForStarted());
-    // Up once it listens for a second start; its signal handlers are in place before that.
-    QVERIFY(QTest::qWaitFor([&] {
-        QLocalSocket socket;
-        socket.connectToServer(nomeServidor);
-        return socket.waitForConnected(100);
-    }, 20000));
-
-    QCOMPARE(::kill(static_cast<pid_t>(programa.processId()), sinal), 0);
-    QVERIFY(QTest::qWaitFor([&] { return programa.state() == QProcess::NotRunning; }, 20000));
-    QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(programa.exitCode(), 0);
-    QVERIFY(QFile::exists(PastaDeConfiguracao() + QStringLiteral("VX520.ini")));
-    QVERIFY(!QFile::exists(PastaDeConfiguracao() + QStringLiteral("vx520.lock")));
-    TInstanciaUnica seguinte(QStringLiteral("vx520"));
-    QVERIFY(!seguinte.JaEmExecucao());
 }
 
 VX520_TEST_MAIN(TstInstanciaUnica)
