@@ -3,6 +3,8 @@
 #include "AfComPort.h"
 #include "ListaPortas.h"
 
+#include <utility>
+
 namespace {
 
 const QByteArray Sonda = QByteArrayLiteral("ATT\r");
@@ -39,6 +41,13 @@ void TBuscaPorta::GaranteTimer()
         FTimer.start();
 }
 
+void TBuscaPorta::DefineFase(TFase fase)
+{
+    FFase = fase;
+    // Shared with the main window, whose silence supervision must not restart a search under way.
+    FEstado.BuscaEmAndamento = fase != TFase::Parada;
+}
+
 void TBuscaPorta::Status(const QString& texto)
 {
     if (AoStatus)
@@ -47,17 +56,18 @@ void TBuscaPorta::Status(const QString& texto)
 
 void TBuscaPorta::ButtonBuscaPortaClick(const TOpcoesBusca& opcoes)
 {
-    FFase = TFase::Parada;
+    const bool automatica = std::exchange(FEstado.BuscaAutomatica, false);
+    DefineFase(TFase::Parada);
     FEstado.Respondeu = false;
     FPorta.Close();
     FLista.Atualiza();
     FLista.SelecionaIndice(0);
     if (FLista.Count() == 0) {
-        if (!opcoes.DigitarValores && AoAviso)
+        if (!opcoes.DigitarValores && !automatica && AoAviso)
             AoAviso(QStringLiteral("Informação"), TextoSemPortas());
         return;
     }
-    FFase = TFase::Busca;
+    DefineFase(TFase::Busca);
     FTotal = FLista.Count();
     FIndice = 0;
     ProximaPorta();
@@ -67,7 +77,7 @@ void TBuscaPorta::ProximaPorta()
 {
     // When no port answered, the last one stays open and selected.
     if (FIndice >= FTotal || FIndice >= FLista.Count()) {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit BuscaConcluida(false);
         return;
     }
@@ -79,7 +89,7 @@ void TBuscaPorta::ProximaPorta()
 
 void TBuscaPorta::cmbxPortaSerialChange()
 {
-    FFase = TFase::Sonda;
+    DefineFase(TFase::Sonda);
     IniciaSonda();
 }
 
@@ -135,7 +145,7 @@ void TBuscaPorta::FimDaEspera()
     if (FFase == TFase::Busca) {
         ConcluiPortaDaBusca();
     } else {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit SondaConcluida(FEstado.Respondeu);
     }
 }
@@ -177,7 +187,7 @@ void TBuscaPorta::ConcluiPortaDaBusca()
                QString(), CorLog::Roxo, Relogio ? Relogio() : QDateTime::currentDateTime()});
     }
     if (encontrado) {
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         emit BuscaConcluida(true);
         return;
     }
@@ -193,7 +203,7 @@ void TBuscaPorta::Habilita_Serial(bool habilita)
         GaranteTimer();
     } else {
         // The interface came over HID: a wait still pending here would never end.
-        FFase = TFase::Parada;
+        DefineFase(TFase::Parada);
         FTimer.stop();
     }
 }

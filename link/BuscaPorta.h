@@ -74,6 +74,7 @@ private:
     void ConcluiPortaDaBusca();
     void EnviaSonda();
     void GaranteTimer();
+    void DefineFase(TFase fase);
     void Status(const QString& texto);
 
     TAfComPort& FPorta;

@@ -12,6 +12,11 @@ struct TEstadoLink
     bool Respondeu = false;
     // The interface has been found (by a search that got an answer, or over HID).
     bool PortaEncontrada = false;
+    // A port search (or the probe of a changed port choice) is waiting for its answer or its tick.
+    bool BuscaEmAndamento = false;
+    // The search about to start is the main window's automatic one (the interface went silent):
+    // a station without any port is not told so again every few seconds.
+    bool BuscaAutomatica = false;
     // The probe's wait is over: set by each tick of the search timer.
     bool TempoBuscaEsgotado = false;
     // "USB" after a search got an answer, "Serial" after one got none; kept in the settings.

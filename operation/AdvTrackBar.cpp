@@ -4,12 +4,19 @@
 #include <QPainterPath>
 #include <algorithm>
 
+namespace {
+
+constexpr int AlturaDoIndicador = 22;
+
+} // namespace
+
 int XDoPonteiro(int posicao, int minimo, int maximo, int largura)
 {
     if (maximo <= minimo || largura <= 0)
         return 0;
     const int p = std::clamp(posicao, minimo, maximo);
-    return static_cast<int>(static_cast<qint64>(p - minimo) * largura / (maximo - minimo));
+    // In 64 bits: a range as wide as the int itself must not overflow.
+    return static_cast<int>((static_cast<qint64>(p) - minimo) * largura / (static_cast<qint64>(maximo) - minimo));
 }
 
 TAdvTrackBar::TAdvTrackBar(QWidget* parent)
@@ -51,9 +58,26 @@ void TAdvTrackBar::SetPointerShape(TPonteiroRotacao forma)
     update();
 }
 
+void TAdvTrackBar::SetLabelFormat(const QString& formato)
+{
+    if (formato == FLabelFormat)
+        return;
+    FLabelFormat = formato;
+    updateGeometry();
+    update();
+}
+
+QString TAdvTrackBar::TextoDoRotulo() const
+{
+    if (FLabelFormat.isEmpty())
+        return {};
+    return QString(FLabelFormat).replace(QStringLiteral("%d"), QString::number(FPosition));
+}
+
 QSize TAdvTrackBar::sizeHint() const
 {
-    return {150, 22};
+    const int rotulo = FLabelFormat.isEmpty() ? 0 : fontMetrics().height() + 2;
+    return {150, AlturaDoIndicador + rotulo};
 }
 
 void TAdvTrackBar::paintEvent(QPaintEvent*)
@@ -76,8 +100,10 @@ void TAdvTrackBar::paintEvent(QPaintEvent*)
     const bool emFaixa = FPointerShape == TPonteiroRotacao::tsTriangle;
     const QColor cor = emFaixa ? QColor(0, 140, 0) : QColor(200, 40, 30);
     const qreal x = margem + XDoPonteiro(FPosition, FMin, FMax, largura);
+    const QString rotulo = TextoDoRotulo();
+    const int alturaRotulo = rotulo.isEmpty() ? 0 : fontMetrics().height() + 2;
     const qreal topo = yTrilho + 3;
-    const qreal base = height() - 1;
+    const qreal base = std::max<qreal>(topo + 6, height() - 1 - alturaRotulo);
     QPainterPath seta;
     switch (FPointerShape) {
     case TPonteiroRotacao::tsTriangle:
@@ -100,4 +126,9 @@ void TAdvTrackBar::paintEvent(QPaintEvent*)
     p.setPen(QPen(cor.darker(150), 1));
     p.setBrush(cor);
     p.drawPath(seta);
+
+    if (!rotulo.isEmpty()) {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRect(0, height() - alturaRotulo, width(), alturaRotulo), Qt::AlignCenter, rotulo);
+    }
 }

@@ -25,6 +25,11 @@ public:
     void SetMax(int valor);
     TPonteiroRotacao PointerShape() const { return FPointerShape; }
     void SetPointerShape(TPonteiroRotacao forma);
+    // The caption under the track: the format with %d standing for the position ("Pos: %d"); no
+    // caption while the format is empty.
+    QString LabelFormat() const { return FLabelFormat; }
+    void SetLabelFormat(const QString& formato);
+    QString TextoDoRotulo() const;
 
     QSize sizeHint() const override;
 
@@ -36,4 +41,5 @@ private:
     int FMin = 0;
     int FMax = 20000;
     TPonteiroRotacao FPointerShape = TPonteiroRotacao::tsTriangleLeft;
+    QString FLabelFormat;
 };

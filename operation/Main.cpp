@@ -3,6 +3,7 @@
 #include "AdvTrackBar.h"
 #include "Dialogos.h"
 #include "Escalas.h"
+#include "GeometriaJanela.h"
 #include "Janelas.h"
 #include "Localidade.h"
 #include "MedidorJanela.h"
@@ -114,8 +115,11 @@ void TfrmMain::LigaPortas()
             LiberarLer();
     };
     FOperacao->AoBuscarPorta = [this] {
-        if (BuscarPorta)
-            BuscarPorta();
+        if (!BuscarPorta)
+            return;
+        FEstadoLink.BuscaAutomatica = true;
+        BuscarPorta();
+        FEstadoLink.BuscaAutomatica = false;
     };
     FOperacao->AoGravarDados = [this] {
         if (AoGravarDados)
@@ -136,8 +140,7 @@ void TfrmMain::LigaPortas()
 
     connect(&FComPort, &TAfComPort::DataRecived, this, &TfrmMain::ComPortDataRecived);
     connect(&FComPortSaida, &TAfComPort::DataRecived, this, &TfrmMain::ComPortSaidaDataRecived);
-    connect(&FComPort, &TAfComPort::PortaPerdida, this,
-            [this](TAfComPort*, const QString& mensagem) { pnSerialPort->setText(mensagem); });
+    connect(&FComPort, &TAfComPort::PortaPerdida, this, &TfrmMain::ComPortPerdida);
 }
 
 void TfrmMain::LeConfiguracoes()
@@ -168,8 +171,16 @@ void TfrmMain::LeConfiguracoes()
     FEstadoLink.VersaoHardware = c.VersaoHardware;
     cmbxMedia->setCurrentIndex(PosicaoDeMedias(c.Medias));
     cmbxMediaChange();
-    move(c.Left, c.Top);
-    resize(c.Width, c.Height);
+    // A file from a larger screen, or one with absurd values, must not put the window or its close
+    // button out of reach; the file keeps its values until the operator moves the window.
+    FGeometriaGuardada = {c.Left, c.Top, c.Width, c.Height};
+    const QScreen* tela = QGuiApplication::screenAt(QPoint(c.Left, c.Top));
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    const QRect geometria = GeometriaNaTela(FGeometriaGuardada, tela ? tela->availableGeometry() : QRect());
+    move(geometria.topLeft());
+    resize(geometria.size());
+    FGeometriaAplicada = QRect(pos(), size());
     GuardaGeometriaNormal();
     if (c.WS == 2)
         setWindowState(Qt::WindowMaximized);
@@ -218,6 +229,13 @@ TConfigPrincipal TfrmMain::ConfigPrincipal() const
     c.Top = posicao.y();
     c.Width = tamanho.width();
     c.Height = tamanho.height();
+    if (QRect(posicao, tamanho) == FGeometriaAplicada) {
+        // Where the file put it, brought onto this screen: the file keeps what it held.
+        c.Left = FGeometriaGuardada.Left;
+        c.Top = FGeometriaGuardada.Top;
+        c.Width = FGeometriaGuardada.Width;
+        c.Height = FGeometriaGuardada.Height;
+    }
     c.WS = isMinimized() ? 1 : (isMaximized() ? 2 : 0);
     return c;
 }
@@ -333,13 +351,24 @@ void TfrmMain::cmbxMediaChange()
 
 void TfrmMain::TimerTempoportaTimer()
 {
-    Protegido(this, [this] { FOperacao->TimerTempoportaTimer(Entradas(), FEstadoLink.PortaEncontrada); });
+    Protegido(this, [this] { FOperacao->TimerTempoportaTimer(Entradas(), FEstadoLink.PortaEncontrada,
+                                                                     FEstadoLink.BuscaEmAndamento); });
     AtualizaTela();
 }
 
 void TfrmMain::ComPortDataRecived()
 {
     FLeitor.Processa(FComPort.ReadString());
+}
+
+void TfrmMain::ComPortPerdida(TAfComPort*, const QString& mensagem)
+{
+    pnSerialPort->setText(mensagem);
+    // Not found any more: the silence supervision's re-arm searches again and finds the
+    // interface wherever it comes back, with no action of the operator.
+    FEstadoLink.PortaEncontrada = false;
+    FEstadoLink.Respondeu = false;
+    FOperacao->LimpaVeredito(Entradas());
 }
 
 void TfrmMain::ComPortSaidaDataRecived()

@@ -4,12 +4,14 @@
 #include "Configuracoes.h"
 #include "EstadoBalanceamento.h"
 #include "EstadoLink.h"
+#include "GeometriaJanela.h"
 #include "LeitorRegistros.h"
 #include "Operacao.h"
 #include "SaidaAuxiliar.h"
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <array>
@@ -133,6 +135,8 @@ public slots:
     void TimerTempoportaTimer();
     void ComPortDataRecived();
     void ComPortSaidaDataRecived();
+    // The interface's port went away while open (cable pulled, peer stopped).
+    void ComPortPerdida(TAfComPort* porta, const QString& mensagem);
     // Enter in either meter's amplitude or phase field computes the correction of the typed vectors.
     void VectorKeyPress(int tecla);
     void ArcClick(int plano);
@@ -198,6 +202,9 @@ private:
     std::vector<std::function<void(TConfiguracoes&)>> FContribuintes;
     // What the file held at start-up: written back for the windows that contribute nothing.
     TConfiguracoes FConfigLida;
+    // The position and size the settings file holds, and where they put the window on this screen.
+    TGeometriaGuardada FGeometriaGuardada;
+    QRect FGeometriaAplicada;
     QPoint FPosicaoNormal;
     QSize FTamanhoNormal;
     bool FFechada = false;

@@ -216,6 +216,8 @@ void TfrmMain::ConfiguraMedidor(TVectormeter& m, int plano)
     m.ButtonRight()->setEnabled(true);
     m.ButtonDown()->setEnabled(true);
     m.PanelPlano()->hide();
+    // On the station's small screens the dial's labels must not hide under the buttons and panels.
+    m.SetRotulosLivres(true);
     m.ButtonArc()->setToolTip(QStringLiteral("Arco / Graus"));
     m.ButtonRight()->setToolTip(QStringLiteral("Raio de Correção"));
     m.ButtonInvertAngle()->setToolTip(QStringLiteral("Adicionar Massa"));

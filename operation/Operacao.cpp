@@ -33,6 +33,14 @@ void LeNumero(const QString& conteudo, float& destino)
         destino = *valor;
 }
 
+// A speed record whose number the station cannot have (negative, or beyond RotacaoMaxima) is a
+// corrupt record: it is refused whole, before the speed reaches a gauge, a band or a reading.
+bool RotacaoRecusada(const QString& conteudo)
+{
+    const auto valor = NumeroDoRegistro(conteudo);
+    return valor && !RotacaoValida(*valor);
+}
+
 } // namespace
 
 TOperacao::TOperacao(TEstadoBalanceamento& estado, IMedidor& medidor1, IMedidor& medidor2)
@@ -60,6 +68,8 @@ void TOperacao::ProcessaLeitura(const TRegistro& registro, const TEntradasOperac
     case u'D': LeNumero(registro.Conteudo, FEstado.VetorMedioP2.Vin.Fase); break;
     case u'F': Tela.RzStatusCalibra = QStringLiteral("Calibrar interface."); break;
     case u'G':
+        if (RotacaoRecusada(registro.Conteudo))
+            break;
         LeNumero(registro.Conteudo, FEstado.Rotacao);
         Tela.LabelRotacaoMain = registro.Conteudo + QStringLiteral(" RPM");
         FEstado.ContaSemRotacao = 0;
@@ -69,6 +79,8 @@ void TOperacao::ProcessaLeitura(const TRegistro& registro, const TEntradasOperac
             Tela.lblEstab = QStringLiteral(" Estabilizando...");
         break;
     case u'E':
+        if (RotacaoRecusada(registro.Conteudo))
+            break;
         FEstado.EstabOk = true;
         Tela.RzStatusCalibra.clear();
         LeNumero(registro.Conteudo, FEstado.Rotacao);
@@ -86,7 +98,8 @@ void TOperacao::ProcessaLeitura(const TRegistro& registro, const TEntradasOperac
 void TOperacao::ProcessaVelocidadeEstavel(const TEntradasOperacao& entradas)
 {
     if (entradas.Calibrando && entradas.Pagina != TPaginaCalibracao::TabRI
-        && entradas.Pagina != TPaginaCalibracao::TabBal2SM && FEstado.RotacaoReferencia != 0) {
+        && entradas.Pagina != TPaginaCalibracao::TabBal2SM && FEstado.RotacaoReferencia != 0
+        && RotacaoValida(FEstado.RotacaoReferencia)) {
         // A stable speed of 0 cannot be brought to the reference speed: the reading is left out.
         if (FEstado.Rotacao == 0)
             return;
@@ -159,7 +172,7 @@ void TOperacao::Resolve(TVetor r1, TVetor r2, const TEntradasOperacao& entradas)
         break;
     case TModoPlanos::Mancal1:
     case TModoPlanos::Mancal2: {
-        const int b = entradas.Modo == TModoPlanos::Mancal1 ? 1 : 2;
+        const int b = MancalUsado(entradas.Modo);
         TVetor r = b == 1 ? r1 : r2;
         if (entradas.UsarResidualInicial)
             r = SubtraiVetor(r, b == 1 ? FEstado.VetorRI1 : FEstado.VetorRi2);
@@ -260,7 +273,7 @@ void TOperacao::cmbxMediaChange(int medias)
     FEstado.Medias = static_cast<std::uint8_t>(medias);
 }
 
-void TOperacao::TimerTempoportaTimer(const TEntradasOperacao& entradas, bool portaEncontrada)
+void TOperacao::TimerTempoportaTimer(const TEntradasOperacao& entradas, bool portaEncontrada, bool buscaEmAndamento)
 {
     ++FEstado.ContaSemRotacao;
     ++FEstado.ContaRearme;
@@ -277,6 +290,10 @@ void TOperacao::TimerTempoportaTimer(const TEntradasOperacao& entradas, bool por
         ZeraMedias();
     }
 
+    // A search under way (the operator's own included) is left to finish: restarting it at every
+    // re-arm would never let it reach the later ports. The count starts again when it ends.
+    if (buscaEmAndamento)
+        FEstado.ContaRearme = 0;
     if (FEstado.ContaRearme >= entradas.TempoRearme) {
         FEstado.ContaRearme = 0;
         if (!portaEncontrada && !entradas.DigitarValores && !entradas.FixarPorta) {

@@ -103,7 +103,9 @@ public:
     void Inicia();
 
     void ProcessaLeitura(const TRegistro& registro, const TEntradasOperacao& entradas);
-    void TimerTempoportaTimer(const TEntradasOperacao& entradas, bool portaEncontrada);
+    // The silence supervision, every second. The re-arm searches for the interface when it is not
+    // found, but never while a search is under way.
+    void TimerTempoportaTimer(const TEntradasOperacao& entradas, bool portaEncontrada, bool buscaEmAndamento = false);
     QString ZeraMedias();
     void ToolButtonRefazMediaClick() { ZeraMedias(); }
     void cmbxMediaChange(int medias);
@@ -113,6 +115,8 @@ public:
     bool VerificaRotacao(const TEntradasOperacao& entradas);
     void DefineReferencia(const TEntradasOperacao& entradas);
     void CompareNorma(int plano, const TEntradasOperacao& entradas);
+    // The interface was lost: no plane shows a verdict until readings come again.
+    void LimpaVeredito(const TEntradasOperacao& entradas);
     void EnviaRele(const TEntradasOperacao& entradas);
 
     void MostraResultado(int plano, const TEntradasOperacao& entradas);

@@ -26,7 +26,7 @@ bool VetorValido(TVetor v)
 TDadosCalibracao TOperacao::DadosSolver(const TEntradasOperacao& entradas) const
 {
     TDadosCalibracao dados = entradas.Calibracao;
-    dados.Mancal = entradas.Modo == TModoPlanos::Mancal2 ? 2 : 1;
+    dados.Mancal = MancalUsado(entradas.Modo);
     dados.RaioC1 = FMedidor1.FRaioC();
     dados.RaioC2 = FMedidor2.FRaioC();
     return dados;
@@ -69,6 +69,17 @@ void TOperacao::CompareNorma(int plano, const TEntradasOperacao& entradas)
     m.SetPanelResidual(v.TextoResidual, v.CorFonteResidual);
     m.SetTargetLineColor(v.TargetLineColor);
     m.SetPanelInfo1(v.TextoInfo, v.CorInfo, v.EstiloInfo);
+}
+
+void TOperacao::LimpaVeredito(const TEntradasOperacao& entradas)
+{
+    // "Aprovado" on screen after the interface went away would vouch for a rotor nobody measures.
+    for (int p = 1; p <= 2; ++p) {
+        IMedidor& m = Medidor(p);
+        m.SetPanelResidual(QString(), CorVermelha);
+        m.SetTargetLineColor(entradas.CorAbaixo);
+        m.SetPanelInfo1(QStringLiteral("Plano %1").arg(p), CorFaceDeBotao, TEstiloPainel::Gradiente);
+    }
 }
 
 void TOperacao::MostraResultado(int plano, const TEntradasOperacao& entradas)
@@ -227,7 +238,7 @@ void TOperacao::RefinaManual(float a1, float f1, float a2, float f2, const TEntr
         CompareNorma(1, entradas);
         CompareNorma(2, entradas);
     } else {
-        const int b = entradas.Modo == TModoPlanos::Mancal1 ? 1 : 2;
+        const int b = MancalUsado(entradas.Modo);
         const TVetor v = b == 1 ? v1 : v2;
         if (!VetorValido(v))
             return;

@@ -15,9 +15,7 @@ void TOperacao::tlbtnValorInicialClick(const TEntradasOperacao& entradas)
         return;
     TValoresBalanceamento& v = FEstado.Valores;
     for (int p = 1; p <= 2; ++p) {
-        const bool emUso = entradas.Modo == TModoPlanos::DoisPlanos
-                           || (p == 1 && entradas.Modo == TModoPlanos::Mancal1)
-                           || (p == 2 && entradas.Modo == TModoPlanos::Mancal2);
+        const bool emUso = entradas.Modo == TModoPlanos::DoisPlanos || p == MancalUsado(entradas.Modo);
         if (!emUso)
             continue;
         for (TValores* valores : {&v.Gramas, &v.Fase, &v.gmm, &v.ISOG})
@@ -47,7 +45,7 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     d.ResidualPlano = FEstado.ISO1940.ResidualPlanoPorPlanoGmm();
     d.Valores = FEstado.Valores;
     d.UmPlano = entradas.Modo != TModoPlanos::DoisPlanos;
-    d.PlanoUsado = entradas.Modo != TModoPlanos::Mancal2;
+    d.PlanoUsado = MancalUsado(entradas.Modo) == 1;
     d.Miligramas = entradas.Miligramas;
     d.QuatroCasas = entradas.QuatroCasasDecimais;
 

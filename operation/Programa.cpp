@@ -4,6 +4,9 @@
 #include "LigacaoJanelas.h"
 #include "Main.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QWidget>
 
 #if __has_include("uCalibra.h")
@@ -37,4 +40,18 @@ TPrograma::~TPrograma()
     FCalibracao.reset();
     FOpcoes.reset();
     FPrincipal.reset();
+}
+
+bool PreparaAplicacao(QCoreApplication& aplicacao)
+{
+    // The name, not the display name: Qt appends a display name to every window title, which
+    // would cut "Informação" short in the title bar of a message box.
+    QCoreApplication::setApplicationName(QStringLiteral("Balanceador de 1 e 2 planos"));
+    auto* traducao = new QTranslator(&aplicacao);
+    if (!traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traducao;
+        return false;
+    }
+    QCoreApplication::installTranslator(traducao);
+    return true;
 }

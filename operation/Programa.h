@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+class QCoreApplication;
 class QWidget;
 class TfrmMain;
 class TFormOpcoes;
@@ -29,3 +30,8 @@ private:
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
+
+// The application's title "Balanceador de 1 e 2 planos" (kept off the windows' own titles, which
+// stay exactly as each window sets them) and the standard dialogs in Brazilian Portuguese (Qt's
+// own translations, when the system has them). False when the translations were not found.
+bool PreparaAplicacao(QCoreApplication& aplicacao);

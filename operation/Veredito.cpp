@@ -2,21 +2,35 @@
 
 #include "Localidade.h"
 
-#include <cfenv>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-// A value is shown only when the stored quantity is above 0.
+// A value is shown only when the stored quantity and the number shown are both above 0: an empty
+// or negative trial radius makes the shown number 0 or negative, which is missing data, not a limit.
 QString TextoSePositivo(float armazenado, double mostrado, QChar separador)
 {
-    return armazenado > 0 ? TextoFormatado(mostrado, separador) : QString();
+    return armazenado > 0 && mostrado > 0 && std::isfinite(mostrado) ? TextoFormatado(mostrado, separador) : QString();
+}
+
+// A reference the station cannot have (a corrupt file or record) counts as no reference.
+double ReferenciaValida(float referencia)
+{
+    return RotacaoValida(referencia) ? referencia : 0.0;
 }
 
 } // namespace
 
 int Arredonda(double valor)
 {
+    // Whatever float arrives, the result is an int: out-of-range values stop at the ends of the
+    // range and a value that is not a number gives 0.
+    if (std::isnan(valor))
+        return 0;
+    valor = std::clamp(valor, static_cast<double>(std::numeric_limits<int>::min()),
+                       static_cast<double>(std::numeric_limits<int>::max()));
     // nearbyint follows the current rounding mode, which nothing in the program changes from
     // round-to-nearest-even.
     return static_cast<int>(std::nearbyint(valor));
@@ -58,7 +72,8 @@ TVereditoPlano CompareNorma(const TEntradaVeredito& e, TValoresBalanceamento& v,
         break;
     }
 
-    r.TargetValue = v.Gramas.Ideal[p] * c;
+    const float alvo = v.Gramas.Ideal[p] * c;
+    r.TargetValue = std::isfinite(alvo) && alvo > 0 ? alvo : 0;
     if (!limite.isEmpty() && !atual.isEmpty())
         r.TextoResidual = QStringLiteral("Limite: ") + limite + unidade + u'\r' + QStringLiteral("Atual: ") + atual + unidade;
     else
@@ -102,8 +117,9 @@ TVerificacaoRotacao VerificaRotacao(float rotacao, float referencia)
 {
     TVerificacaoRotacao r;
     r.Posicao = Arredonda(rotacao);
-    const long double minimo = 0.9L * referencia;
-    const long double maximo = 1.1L * referencia;
+    const double ref = ReferenciaValida(referencia);
+    const long double minimo = 0.9L * ref;
+    const long double maximo = 1.1L * ref;
     if (rotacao < minimo) {
         r.Ponteiro = TPonteiroRotacao::tsTriangleLeft;
         r.Mensagem = QStringLiteral("Rotação abaixo da Referência");
@@ -120,5 +136,6 @@ TVerificacaoRotacao VerificaRotacao(float rotacao, float referencia)
 
 TLimitesRotacao LimitesDaReferencia(float referencia)
 {
-    return {Arredonda(0.75 * referencia), Arredonda(referencia) + Arredonda(0.25 * referencia)};
+    const double ref = ReferenciaValida(referencia);
+    return {Arredonda(0.75 * ref), Arredonda(ref) + Arredonda(0.25 * ref)};
 }

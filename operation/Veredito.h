@@ -52,6 +52,13 @@ TVereditoPlano CompareNorma(const TEntradaVeredito& entrada, TValoresBalanceamen
 
 enum class TModoPlanos { DoisPlanos, Mancal1, Mancal2 };
 
+// The bearing of a one-plane balance: 1 when bearing 1 is chosen, else 2 (a station file may
+// leave neither button selected). Two planes give 1, the first plane.
+inline int MancalUsado(TModoPlanos modo)
+{
+    return modo == TModoPlanos::Mancal1 || modo == TModoPlanos::DoisPlanos ? 1 : 2;
+}
+
 // Every plane in use is below its permissible mass (equal fails).
 bool Aprovado(TModoPlanos modo, const TValoresBalanceamento& valores);
 
@@ -68,7 +75,8 @@ struct TVerificacaoRotacao
     QString Mensagem;             // StatusPaneMess
 };
 
-// The speed band 0.9 to 1.1 times the reference; with no reference every speed is above it.
+// The speed band 0.9 to 1.1 times the reference; with no reference every speed is above it. A
+// reference the station cannot have (RotacaoValida) is no reference.
 TVerificacaoRotacao VerificaRotacao(float rotacao, float referencia);
 
 struct TLimitesRotacao
@@ -77,8 +85,10 @@ struct TLimitesRotacao
     int Maximo = 0;
 };
 
-// Gauge limits for a reference speed: 0.75 R and R + 0.25 R, rounded half to even.
+// Gauge limits for a reference speed: 0.75 R and R + 0.25 R, rounded half to even; those of 0
+// for a reference the station cannot have.
 TLimitesRotacao LimitesDaReferencia(float referencia);
 
-// Whole number, halves to even, as the station rounds angles and speeds for display.
+// Whole number, halves to even, as the station rounds angles and speeds for display; clamped to
+// the int range, 0 for a value that is not a number.
 int Arredonda(double valor);

@@ -1,6 +1,7 @@
 #include "InstanciaUnica.h"
 #include "Main.h"
 #include "Programa.h"
+#include "SinaisTermino.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,17 +55,21 @@ void AgendaCaptura(TfrmMain& principal, const TCaptura& captura)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // From the start, so a shutdown or logout never kills the program without its settings.
+    TSinaisTermino sinais;
     // Named after the program file, before the application takes its title.
     TInstanciaUnica instancia(QStringLiteral("vx520"));
     if (instancia.JaEmExecucao())
         return 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("Balanceador de 1 e 2 planos"));
+    PreparaAplicacao(app);
 
     TPrograma programa(QCoreApplication::arguments());
     TfrmMain& principal = programa.Principal();
 
     QObject::connect(&instancia, &TInstanciaUnica::AtivacaoPedida, &principal, &TfrmMain::TrazParaFrente);
     QObject::connect(&principal, &TfrmMain::Fechada, &app, &QApplication::quit);
+    // Ended by the system: the same close as the operator's.
+    QObject::connect(&sinais, &TSinaisTermino::TerminoPedido, &principal, &TfrmMain::close);
     const TCaptura captura = LeCaptura(QCoreApplication::arguments());
     if (!captura.Arquivo.isEmpty())
         AgendaCaptura(principal, captura);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -112,12 +113,22 @@ void TVectormeter::CriaCampos()
     FTrackBar = new QSlider(Qt::Horizontal, FPnlPlano);
     FTrackBar->setObjectName(QStringLiteral("TrackScale"));
     FTrackBar->setRange(0, 25);
+    // Moved with a finger on the station's touch screen.
+    FTrackBar->setMinimumHeight(AlturaMinimaDoToque);
     FTrackBar->setValue(0);
     auto* coluna = new QVBoxLayout(FPnlPlano);
     coluna->setContentsMargins(4, 2, 4, 2);
     coluna->setSpacing(0);
     coluna->addWidget(FLblScale, 0, Qt::AlignTop);
     coluna->addWidget(FTrackBar, 1);
+}
+
+void TVectormeter::SetRotulosLivres(bool livres)
+{
+    if (livres == FRotulosLivres)
+        return;
+    FRotulosLivres = livres;
+    update();
 }
 
 void TVectormeter::SetGraphFont(const QFont& fonte)
@@ -138,8 +149,39 @@ void TVectormeter::SetColor(const QColor& cor)
 
 TDial TVectormeter::Dial() const
 {
-    return DialDoMeter(width(), height(), !FPnlResultado->isHidden(), FPnlResultado->height(),
-                       FModelo->BorderOffset());
+    const TDial base = DialDoMeter(width(), height(), !FPnlResultado->isHidden(), FPnlResultado->height(),
+                                   FModelo->BorderOffset());
+    if (!FRotulosLivres)
+        return base;
+    // The division labels must never hide under the buttons and panels lying over the dial.
+    std::vector<QRect> obstaculos;
+    for (const QWidget* controle : std::initializer_list<const QWidget*>{
+             FButtonInvertAngle, FButtonArc, FButtonMassDivider, FButtonRight, FButtonDown, FPnlResidual,
+             FPnlResultado, FPnlDivisor, FPnlPlano, FPnlVelocidade, FPnlInfo1, FPnlInfo2}) {
+        if (!controle->isHidden())
+            obstaculos.push_back(controle->geometry());
+    }
+    const QFontMetrics medidas(FGraphFont);
+    std::vector<TRotuloDial> rotulos;
+    for (const int angulo : FModelo->Angles()) {
+        const QString t = QString::number(angulo);
+        rotulos.push_back({angulo, static_cast<int>(t.size()), QSize(medidas.horizontalAdvance(t), medidas.height())});
+    }
+    TCacheDial& c = FCacheDial;
+    const auto mesmoDial = [](const TDial& a, const TDial& b) { return a.cx == b.cx && a.cy == b.cy && a.CW == b.CW; };
+    const auto mesmosRotulos = [](const std::vector<TRotuloDial>& a, const std::vector<TRotuloDial>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TRotuloDial& x, const TRotuloDial& y) {
+            return x.Angulo == y.Angulo && x.Caracteres == y.Caracteres && x.Tamanho == y.Tamanho;
+        });
+    };
+    if (!c.Valido || !mesmoDial(c.Base, base) || c.Obstaculos != obstaculos || !mesmosRotulos(c.Rotulos, rotulos)) {
+        c.Livre = DialLivre(base, rotulos, obstaculos);
+        c.Base = base;
+        c.Obstaculos = std::move(obstaculos);
+        c.Rotulos = std::move(rotulos);
+        c.Valido = true;
+    }
+    return c.Livre;
 }
 
 TLugarMarcador TVectormeter::LugarDoMarcador(const TMarcador& marcador) const

@@ -48,6 +48,11 @@ public:
     QColor Color() const { return FColor; }
     void SetColor(const QColor& cor);
 
+    // The dial is made smaller where its division labels would hide under the meter's buttons and
+    // panels (a small touch screen). Off by default: the dial keeps the size the meter's height gives.
+    bool RotulosLivres() const { return FRotulosLivres; }
+    void SetRotulosLivres(bool livres);
+
     // Where the dial, the markers and the target disc are at the meter's current size.
     TDial Dial() const;
     TLugarMarcador LugarDoMarcador(const TMarcador& marcador) const;
@@ -101,5 +106,16 @@ private:
     QFont FGraphFont;
     QColor FColor;
     TDial FDial;  // the dial of the paint under way
+    // The last dial made clear of the controls, and what it was made from.
+    struct TCacheDial
+    {
+        TDial Base;
+        std::vector<QRect> Obstaculos;
+        std::vector<TRotuloDial> Rotulos;
+        TDial Livre;
+        bool Valido = false;
+    };
+    mutable TCacheDial FCacheDial;
     bool FEmLayout = false;
+    bool FRotulosLivres = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Geral.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,6 +93,26 @@ QRect CaixaDoAlvo(const TDial& dial, float alvo, float escala)
     return QRect(dial.cx - d / 2, dial.cy - d / 2, d, d);
 }
 
+TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos)
+{
+    const auto livre = [&](const TDial& d) {
+        for (const TRotuloDial& r : rotulos) {
+            const QRect caixa(LugarDoRotulo(d, r.Angulo, r.Caracteres, r.Tamanho), r.Tamanho);
+            for (const QRect& o : obstaculos) {
+                if (caixa.intersects(o))
+                    return false;
+            }
+        }
+        return true;
+    };
+    const int minimo = dial.CW / 2;
+    for (TDial d = dial; d.CW >= minimo && d.CW > 0; d.CW -= 2) {
+        if (livre(d))
+            return d;
+    }
+    return dial;
+}
+
 int DiametroDoDial(int H, bool resultadoVisivel, int alturaResultado, int borderOffset)
 {
     if (resultadoVisivel)
@@ -142,7 +163,9 @@ void PosicionaPaineis(TLayoutVectormeter& l, const TEntradaLayout& e)
     l.FonteInfo1 = (W / 3) / 10;
     l.FonteInfo2 = (W / 6) / 10;
     const int larguraPlano = W / 4 - 4;
-    l.PanelPlano = QRect(W - larguraPlano - 4, l.PanelResidual.bottom() + 1 + 4, larguraPlano, faixa);
+    // Tall enough for the caption and a slider a finger can work, on a narrow meter too.
+    l.PanelPlano = QRect(W - larguraPlano - 4, l.PanelResidual.bottom() + 1 + 4, larguraPlano,
+                         std::max(faixa, AlturaMinimaPlano));
 }
 
 // The numeric fields sit at the foot of PanelInfo2, sized from PanelPlano, which has its width.

@@ -57,6 +57,25 @@ int DiametroDoDial(int H, bool resultadoVisivel, int alturaResultado, int border
 // Centre and diameter of the dial of a meter W × H.
 TDial DialDoMeter(int W, int H, bool resultadoVisivel, int alturaResultado, int borderOffset);
 
+// A division label: its angle, the characters of its text and the text's size.
+struct TRotuloDial
+{
+    int Angulo = 0;
+    int Caracteres = 0;
+    QSize Tamanho;
+};
+
+// The dial made smaller, 2 pixels at a time and down to half its diameter at most, until no
+// division label overlaps one of the boxes (the buttons and panels lying over the meter): on a
+// small screen the labels stay readable instead of hiding under the controls. A dial whose labels
+// are clear is returned unchanged.
+TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos);
+
+// The least height of a control worked with a finger, and of the scale panel that holds the
+// manual-scale slider under its caption.
+inline constexpr int AlturaMinimaDoToque = 34;
+inline constexpr int AlturaMinimaPlano = AlturaMinimaDoToque + 22;
+
 // What the layout pass needs besides the meter's size.
 struct TEntradaLayout
 {

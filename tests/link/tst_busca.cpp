@@ -54,18 +54,24 @@ struct TLink
 void TstLink::busca_semPortas_data()
 {
     QTest::addColumn<bool>("digitarValores");
+    QTest::addColumn<bool>("automatica");
     QTest::addColumn<int>("avisos");
-    QTest::newRow("sem digitar valores avisa") << false << 1;
-    QTest::newRow("digitando valores cala") << true << 0;
+    QTest::newRow("sem digitar valores avisa") << false << false << 1;
+    QTest::newRow("digitando valores cala") << true << false << 0;
+    // The silence supervision's search, every few seconds while the cable is out.
+    QTest::newRow("busca automática cala") << false << true << 0;
 }
 
 void TstLink::busca_semPortas()
 {
     QFETCH(bool, digitarValores);
+    QFETCH(bool, automatica);
     QFETCH(int, avisos);
     TDialogosTeste dialogos;
     TLink link;
+    link.Estado.BuscaAutomatica = automatica;
     link.Busca.ButtonBuscaPortaClick({digitarValores});
+    QVERIFY(!link.Estado.BuscaAutomatica);
 
     QCOMPARE(dialogos.Chamadas.size(), avisos);
     if (avisos) {
@@ -94,10 +100,12 @@ void TstLink::busca_duasPortasSegundaResponde()
     QCOMPARE(link.Lista.Textos(), (QStringList{"COM 42", "COM 43"}));
     QCOMPARE(link.Porta.ComNumber(), 42);
     QVERIFY(link.Busca.Aguardando());
+    QVERIFY(link.Estado.BuscaEmAndamento);
 
     link.Busca.TimerBuscaPortaTimer(); // COM 42 stays silent for a whole period
     QTRY_COMPARE(fim.count(), 1);      // COM 43 answers without waiting for the timer
     QCOMPARE(fim.first().first().toBool(), true);
+    QVERIFY(!link.Estado.BuscaEmAndamento);
 
     QCOMPARE(link.Log, (QStringList{"(VX520 não encontrado) - 05/03/2024 09:00:01",
                                     "(VX520 encontrado) - 05/03/2024 09:00:01"}));

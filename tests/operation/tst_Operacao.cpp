@@ -23,6 +23,7 @@ private slots:
     void cleanup();
     void umaMedia_releMensagemUmaVez();
     void dezMedias_foraDaFaixaNaoConta();
+    void rotacaoImpossivel_registroRecusado();
     void partidaSilenciosa_textosNoQuartoTique();
     void rearme_buscaPortaAposTempo();
     void residualInicial_subtraido();
@@ -218,6 +219,39 @@ void TstOperacao::dezMedias_foraDaFaixaNaoConta()
     QVERIFY(b.saida.Escritas.isEmpty());  // "Ativa" unticked
 }
 
+void TstOperacao::rotacaoImpossivel_registroRecusado()
+{
+    TBancada b;
+    b.Calibra();
+    b.estado.Medias = 10;
+    b.op.Inicia();
+    b.op.ZeraMedias();
+    const Complexo u1 = Polar(600, 120), u2 = Polar(300, 320);
+    b.EnviaDesbalanceamento(u1, u2);
+    QCOMPARE(b.op.Tela.lblMedia, QStringLiteral("Media 1/10"));
+
+    // Speeds no station has: the record is dropped before the speed reaches the gauges, the band
+    // or the average; what was shown stays.
+    for (const QByteArray rpm : {"2000000000", "3e9", "-1500", "1000001"}) {
+        b.Envia("G" + rpm + "\r");
+        b.Envia(Leitura(b.rotor.V1(u1, u2), b.rotor.V2(u1, u2), 0).replace("E0\r", "E" + rpm + "\r"));
+        QCOMPARE(b.estado.Rotacao, 1500.0f);
+        QCOMPARE(b.op.Tela.LabelRotacaoMain, QStringLiteral("1500 RPM"));
+        QCOMPARE(b.op.Tela.Indicador.Posicao, 1500);
+        QCOMPARE(b.op.Tela.lblMedia, QStringLiteral("Media 1/10"));
+    }
+
+    // Calibration mode: an absurd speed never becomes the reference nor the gauges' range.
+    b.entradas.Calibrando = true;
+    b.entradas.LerVetores = true;
+    b.entradas.Pagina = TPaginaCalibracao::TabBal2SM;
+    b.Envia("E2000000000\r");
+    QCOMPARE(b.estado.RotacaoReferencia, 1500.0f);
+    b.Envia("E1000000\r");
+    QCOMPARE(b.estado.RotacaoReferencia, 1000000.0f);
+    QCOMPARE(b.op.Tela.Indicador.Maximo, 1250000);
+}
+
 void TstOperacao::partidaSilenciosa_textosNoQuartoTique()
 {
     TBancada b;
@@ -269,6 +303,16 @@ void TstOperacao::rearme_buscaPortaAposTempo()
     for (int s = 0; s < 30; ++s)
         b.op.TimerTempoportaTimer(b.entradas, true);  // interface found
     QCOMPARE(b.buscas, 1);
+
+    // A search under way is left alone however long it takes; the count restarts when it ends.
+    for (int s = 0; s < 30; ++s)
+        b.op.TimerTempoportaTimer(b.entradas, false, true);
+    QCOMPARE(b.buscas, 1);
+    for (int s = 0; s < 9; ++s)
+        b.op.TimerTempoportaTimer(b.entradas, false);
+    QCOMPARE(b.buscas, 1);
+    b.op.TimerTempoportaTimer(b.entradas, false);
+    QCOMPARE(b.buscas, 2);
 }
 
 void TstOperacao::residualInicial_subtraido()

@@ -1,6 +1,7 @@
 #include "AdvTrackBar.h"
 #include "DialogosTeste.h"
 #include "Escalas.h"
+#include "GeometriaJanela.h"
 #include "Janelas.h"
 #include "Localidade.h"
 #include "Main.h"
@@ -9,6 +10,8 @@
 #include "PastasEspeciais.h"
 #include "TesteBase.h"
 #include "Vectormeter.h"
+#include "VectormeterGeometria.h"
+#include "VectormeterModelo.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +24,9 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
+#include <limits>
 
 // The main window built offscreen: its controls at start-up, the settings it reads and writes,
 // and the wiring of its toolbar, meters and timer to the logic.
@@ -56,6 +62,11 @@ private slots:
     void mediasEscolhidasNaLista();
     void ajudaAbreODocumento();
     void segundaPartidaRestauraAJanela();
+    void geometriaNaTela_data();
+    void geometriaNaTela();
+    void janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda();
+    void rotulosDosMedidoresNuncaCobertos_data();
+    void rotulosDosMedidoresNuncaCobertos();
 };
 
 namespace {
@@ -157,6 +168,10 @@ void TstPrincipal::ponteiroDoIndicador_data()
     QTest::newRow("abaixo do minimo") << 0 << 750 << 1250 << 0;
     QTest::newRow("acima do maximo") << 5000 << 750 << 1250 << 200;
     QTest::newRow("faixa vazia") << 10 << 0 << 0 << 0;
+    const int maximo = std::numeric_limits<int>::max();
+    const int minimo = std::numeric_limits<int>::min();
+    QTest::newRow("faixa de todo o int") << 0 << minimo << maximo << 100;
+    QTest::newRow("no fim de todo o int") << maximo << minimo << maximo << 200;
 }
 
 void TstPrincipal::ponteiroDoIndicador()
@@ -165,6 +180,14 @@ void TstPrincipal::ponteiroDoIndicador()
     QFETCH(int, minimo);
     QFETCH(int, maximo);
     QTEST(XDoPonteiro(posicao, minimo, maximo, 200), "x");
+
+    // The calibration window's gauge shows its position in a caption.
+    TAdvTrackBar indicador;
+    QVERIFY(indicador.TextoDoRotulo().isEmpty());
+    indicador.SetLabelFormat(QStringLiteral("Pos: %d"));
+    indicador.SetPosition(posicao);
+    QCOMPARE(indicador.TextoDoRotulo(), QStringLiteral("Pos: %1").arg(posicao));
+    QVERIFY(indicador.sizeHint().height() > TAdvTrackBar().sizeHint().height());
 }
 
 void TstPrincipal::primeiroUsoMostraOsPadroes()
@@ -175,10 +198,11 @@ void TstPrincipal::primeiroUsoMostraOsPadroes()
     QCOMPARE(janelas.Principal, janela);
     QCOMPARE(janela->windowTitle(), QStringLiteral("Merovant - VX520 - Balanceamento em Um ou Dois Planos"));
 
-    // 800 by 600, centred by the design size it had before.
-    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    // 800 by 600, centred by the design size it had before, and inside the screen.
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(janela->size(), QSize(800, 600));
-    QCOMPARE(janela->pos(), QPoint((tela.width() - 1003) / 2, (tela.height() - 601) / 2));
+    QCOMPARE(janela->pos(), QPoint(std::clamp((tela.width() - 1003) / 2, 0, tela.width() - 800),
+                                   std::clamp((tela.height() - 601) / 2, 0, tela.height() - 600)));
     QCOMPARE(janela->windowState(), Qt::WindowNoState);
 
     QCOMPARE(janela->cmbxMedia->currentText(), QStringLiteral("2"));
@@ -323,7 +347,8 @@ void TstPrincipal::configuracoesRestauradasEGravadasIguais()
     QCOMPARE(janela.Estado().Contadores.ContaMedias, 11);
     // Position and size first, then the state.
     QVERIFY(janela.isMaximized());
-    QCOMPARE(janela.normalGeometry().size(), QSize(1024, 768));
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(janela.normalGeometry().size(), QSize(1024, 768).boundedTo(tela.size()));
     QCOMPARE(janela.Configuracoes().Principal.Left, -8);
     QCOMPARE(janela.Configuracoes().Principal.Top, 120);
     janela.show();
@@ -582,6 +607,124 @@ void TstPrincipal::segundaPartidaRestauraAJanela()
     janela.TrazParaFrente();
     QTRY_VERIFY(janela.isMaximized());
     QVERIFY(!janela.isMinimized());
+    janela.close();
+}
+
+void TstPrincipal::geometriaNaTela_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRect>("esperada");
+    const int maximo = std::numeric_limits<int>::max();
+    const int minimo = std::numeric_limits<int>::min();
+    // A 1024 x 768 screen whose task bar takes the last 40 lines.
+    QTest::newRow("cabe: fica onde estava") << 10 << 20 << 800 << 600 << QRect(10, 20, 800, 600);
+    QTest::newRow("gigante") << 0 << 0 << 99999 << 99999 << QRect(0, 0, 1024, 728);
+    QTest::newRow("canto fora da tela") << -5000 << -5000 << 800 << 600 << QRect(0, 0, 800, 600);
+    QTest::newRow("de uma tela maior") << 1200 << 500 << 1280 << 1024 << QRect(0, 0, 1024, 728);
+    QTest::newRow("passa da direita e de baixo") << 600 << 400 << 800 << 600 << QRect(224, 128, 800, 600);
+    QTest::newRow("ints extremos") << maximo << minimo << maximo << minimo << QRect(0, 0, 1024, 1);
+}
+
+void TstPrincipal::geometriaNaTela()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QRect, esperada);
+    QCOMPARE(GeometriaNaTela({left, top, width, height}, QRect(0, 0, 1024, 728)), esperada);
+}
+
+// A station file with absurd values: the window opens on the screen at a usable size, and the file
+// keeps its values until the operator moves the window.
+void TstPrincipal::janelaGuardadaForaDaTelaVoltaParaElaEOArquivoNaoMuda()
+{
+    const QByteArray estacao = "[Configura\xe7\xe3o]\r\nTop=-5000\r\nLeft=-5000\r\nWidth=99999\r\nHeight=99999\r\n"
+                               "WS=0\r\n";
+    EscreveBytes(ArquivoDeConfiguracao(), estacao);
+    const QRect tela = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TJanelas janelas;
+        TfrmMain janela(janelas);
+        janela.TimerTempoporta.stop();
+        QVERIFY(tela.contains(janela.geometry()));
+        QVERIFY(janela.width() <= tela.width() && janela.height() <= tela.height());
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.close();
+    }
+    TArquivoIni ini(ArquivoDeConfiguracao());
+    const QString secao = QStringLiteral("Configuração");
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Top"), 0), -5000);
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Width"), 0), 99999);
+
+    // Moved by the operator: the new place is stored.
+    {
+        TJanelas janelas;
+        TfrmMain janela(janelas);
+        janela.TimerTempoporta.stop();
+        janela.move(tela.topLeft() + QPoint(5, 6));
+        janela.close();
+    }
+    ini = TArquivoIni(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Left"), 0), tela.left() + 5);
+    QCOMPARE(ini.ReadInteger(secao, QStringLiteral("Top"), 0), tela.top() + 6);
+    QVERIFY(ini.ReadInteger(secao, QStringLiteral("Width"), 0) <= tela.width());
+}
+
+void TstPrincipal::rotulosDosMedidoresNuncaCobertos_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<bool>("escalaManual");
+    QTest::newRow("800x600") << QSize(800, 600) << false;
+    QTest::newRow("800x600, escala manual") << QSize(800, 600) << true;
+    QTest::newRow("1024x768, escala manual") << QSize(1024, 768) << true;
+}
+
+// On a small touch screen every division label of both dials stays clear of the meters' buttons
+// and panels, and the manual-scale slider is big enough for a finger.
+void TstPrincipal::rotulosDosMedidoresNuncaCobertos()
+{
+    QFETCH(QSize, tamanho);
+    QFETCH(bool, escalaManual);
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    janela.resize(tamanho);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    if (escalaManual)
+        janela.tlbtnEscala->click();
+    QCoreApplication::processEvents();
+
+    for (int p = 1; p <= 2; ++p) {
+        TVectormeter* m = janela.Vectormeter(p);
+        const TDial dial = m->Dial();
+        QVERIFY(dial.CW > m->width() / 3);
+        const QFontMetrics medidas(m->GraphFont());
+        for (const int angulo : m->Modelo()->Angles()) {
+            const QString texto = QString::number(angulo);
+            const QSize caixa(medidas.horizontalAdvance(texto), medidas.height());
+            const QRect rotulo(LugarDoRotulo(dial, angulo, static_cast<int>(texto.size()), caixa), caixa);
+            for (const QWidget* controle : m->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (controle->isVisible() && controle->geometry().intersects(rotulo))
+                    QFAIL(qPrintable(QStringLiteral("plano %1: o rótulo %2 fica sob %3")
+                                         .arg(p).arg(angulo).arg(controle->objectName())));
+            }
+        }
+        if (escalaManual) {
+            QVERIFY(m->TrackScale()->isVisible());
+            QVERIFY(m->TrackScale()->height() >= 34);
+        }
+    }
+    const QString pasta = TesteBase::PastaDeSaida(QStringLiteral("operation"));
+    QVERIFY(janela.grab().save(pasta + QStringLiteral("/janela-principal-%1x%2%3.png")
+                                           .arg(tamanho.width())
+                                           .arg(tamanho.height())
+                                           .arg(escalaManual ? QStringLiteral("-escala-manual") : QString())));
     janela.close();
 }
 

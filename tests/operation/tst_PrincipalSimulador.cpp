@@ -1,8 +1,11 @@
 #include "AdvTrackBar.h"
+#include "BuscaPorta.h"
 #include "CalibracaoIdeal.h"
 #include "DialogosTeste.h"
 #include "Janelas.h"
+#include "ListaPortas.h"
 #include "Localidade.h"
+#include "MapaPortas.h"
 #include "Main.h"
 #include "NumIO.h"
 #include "Painel.h"
@@ -32,6 +35,7 @@ private slots:
     void leiturasAtualizamAJanelaEOReleChegaAoSimulador();
     void entradaManualPeloTeclado();
     void portaDeSaidaAtendeComandos();
+    void interfacePerdidaEEncontradaDeNovo();
 };
 
 namespace {
@@ -221,6 +225,95 @@ void TstPrincipalSimulador::portaDeSaidaAtendeComandos()
     QTRY_COMPARE(janela.lblMedia->text(), QStringLiteral("Media 0/2"));
     controlador.Escreve("RESULTADO\r");
     QTRY_COMPARE(controlador.Recebido, QByteArray("ROT=00980\r"));
+    janela.close();
+}
+
+void TstPrincipalSimulador::interfacePerdidaEEncontradaDeNovo()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    auto simulador = std::make_unique<TSimuladorPty>();
+    QVERIFY(simulador->Abre());
+    QVERIFY(simulador->RegistraPorta(PortaSimulada));
+    simulador->Modelo().FixaRotacao(1500);
+
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    // The port search as the options window runs it, over the main window's port and link state;
+    // only COM41-50 are listed, so the machine's own ports never join.
+    TListaPortas lista([](int n) { return n > 40 && PortaPresente(n); });
+    TBuscaPorta busca(janela.ComPort(), lista, janela.EstadoLink());
+    busca.DefineTimerAutomatico(false);
+    int buscas = 0;
+    janela.BuscarPorta = [&] {
+        ++buscas;
+        QVERIFY(janela.EstadoLink().BuscaAutomatica);
+        busca.ButtonBuscaPortaClick({});
+    };
+    janela.AoResponder = [&] { busca.RespostaRecebida(); };
+    int leituras = 0;
+    janela.AoLog = [&](const TLinhaLog& linha) {
+        if (linha.Registro.startsWith(u'E'))
+            ++leituras;
+    };
+    const auto leituraChega = [&] {
+        const int antes = leituras;
+        return simulador->EnviaLeitura() && QTest::qWaitFor([&] { return leituras > antes; }, 5000);
+    };
+    Calibra(janela, CalibracaoIdeal(simulador->Modelo(), 10, 100), 1500);
+    TEstadoBalanceamento& estado = janela.Estado();
+    estado.Valores.Gramas.Ideal[1] = estado.Valores.Gramas.Ideal[2] = 1000;  // any rotor passes
+    janela.RegistraEntradas([](TEntradasOperacao& e) { e.TempoRearme = 10; });
+    janela.cmbxMedia->setCurrentIndex(0); // "1"
+    const auto semRotacao = [&](int segundos) {
+        for (int s = 0; s < segundos; ++s)
+            janela.TimerTempoportaTimer();
+    };
+
+    // Found by the re-arm search; readings end in "Aprovado".
+    semRotacao(10);
+    QCOMPARE(buscas, 1);
+    QTRY_VERIFY(janela.EstadoLink().PortaEncontrada);
+    QCOMPARE(janela.ComPort().ComNumber(), PortaSimulada);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(leituraChega());
+    TVectormeter* m1 = janela.Vectormeter(1);
+    QCOMPARE(m1->PanelInfo1()->Caption(), QStringLiteral("Plano 1\rAprovado"));
+
+    // The simulator stops: the port is lost, the verdict leaves the screen.
+    simulador.reset();
+    QTRY_VERIFY(!janela.ComPort().Active());
+    QVERIFY(!janela.EstadoLink().PortaEncontrada);
+    QCOMPARE(janela.pnSerialPort->text(), QStringLiteral("A porta COM %1 foi desconectada.").arg(PortaSimulada));
+    for (int p = 1; p <= 2; ++p) {
+        QCOMPARE(janela.Vectormeter(p)->PanelInfo1()->Caption(), QStringLiteral("Plano %1").arg(p));
+        QVERIFY(janela.Vectormeter(p)->PanelResidual()->Caption().isEmpty());
+    }
+
+    // It comes back on another number, behind a port that never answers.
+    TPtyTeste muda;
+    QVERIFY(muda.Registra(PortaSimulada - 1));
+    simulador = std::make_unique<TSimuladorPty>();
+    QVERIFY(simulador->Abre());
+    QVERIFY(simulador->RegistraPorta(PortaDeSaida));
+    simulador->Modelo().FixaRotacao(1500);
+
+    semRotacao(10);
+    QCOMPARE(buscas, 2);
+    QCOMPARE(janela.ComPort().ComNumber(), PortaSimulada - 1);
+    // The silent port takes its whole wait; seconds of silence meanwhile restart nothing.
+    semRotacao(25);
+    QCOMPARE(buscas, 2);
+    busca.TimerBuscaPortaTimer();
+    QTRY_VERIFY(janela.EstadoLink().PortaEncontrada);
+    QCOMPARE(janela.ComPort().ComNumber(), PortaDeSaida);
+    QVERIFY(!janela.EstadoLink().BuscaEmAndamento);
+    janela.ToolButtonRefazMedia->click();
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(leituraChega());
+    QCOMPARE(m1->PanelInfo1()->Caption(), QStringLiteral("Plano 1\rAprovado"));
+    QVERIFY(dialogos.Mensagens().isEmpty());
     janela.close();
 }
 

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QTranslator>
 
 // The program's windows as start-up creates and wires them: the stored interface port opened on
 // the simulated interface, the options window's share of the inputs and of the settings, and the
@@ -29,6 +30,7 @@ private slots:
     void primeiraPartidaNaPortaGuardada();
     void opcoesLigadasAJanelaPrincipal();
     void configuracoesDaEstacaoVoltamIguais();
+    void dialogosPadraoEmPortugues();
 };
 
 namespace {
@@ -151,6 +153,19 @@ void TstPrograma::configuracoesDaEstacaoVoltamIguais()
     QByteArray esperado = estacao;
     esperado.replace("Resultado=2\r\n", "Resultado=0\r\n");
     QCOMPARE(LeBytes(ArquivoDeConfiguracao()), esperado);
+}
+
+// The standard dialogs' buttons and labels come from Qt's own Brazilian Portuguese texts; the
+// application's title is its name.
+void TstPrograma::dialogosPadraoEmPortugues()
+{
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QVERIFY(PreparaAplicacao(*QCoreApplication::instance()));
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Balanceador de 1 e 2 planos"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
+    for (QTranslator* traducao : QCoreApplication::instance()->findChildren<QTranslator*>())
+        QCoreApplication::removeTranslator(traducao);
 }
 
 VX520_TEST_MAIN(TstPrograma)

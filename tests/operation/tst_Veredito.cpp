@@ -2,6 +2,8 @@
 #include "TesteBase.h"
 #include "Veredito.h"
 
+#include <limits>
+
 // Declared before the first QTest::addColumn that uses it; Release builds refuse it later.
 Q_DECLARE_METATYPE(TEntradaApresentacao)
 
@@ -20,6 +22,8 @@ private slots:
     void verificaRotacao();
     void limitesDaReferencia_data();
     void limitesDaReferencia();
+    void arredonda_data();
+    void arredonda();
     void textosResultado_data();
     void textosResultado();
 };
@@ -45,6 +49,7 @@ void TstVeredito::compareNorma_data()
     QTest::addColumn<int>("unidade");
     QTest::addColumn<bool>("miligramas");
     QTest::addColumn<float>("raioC");
+    QTest::addColumn<double>("raioProva");
     QTest::addColumn<float>("final");
     QTest::addColumn<float>("ideal");
     QTest::addColumn<float>("isoIdeal");
@@ -52,25 +57,30 @@ void TstVeredito::compareNorma_data()
     QTest::addColumn<bool>("aprovado");
     QTest::addColumn<float>("alvo");
 
-    QTest::newRow("gramas, c = 1") << 0 << false << 100.0f << 0.5f << 1.0f << 6.3f
+    QTest::newRow("gramas, c = 1") << 0 << false << 100.0f << 100.0 << 0.5f << 1.0f << 6.3f
                                    << "Limite: 1.00g\rAtual: 0.50g" << true << 1.0f;
-    QTest::newRow("gramas, raio o dobro") << 0 << false << 200.0f << 0.5f << 1.0f << 6.3f
+    QTest::newRow("gramas, raio o dobro") << 0 << false << 200.0f << 100.0 << 0.5f << 1.0f << 6.3f
                                           << "Limite: 0.50g\rAtual: 0.25g" << true << 0.5f;
-    QTest::newRow("miligramas") << 0 << true << 100.0f << 1500.0f << 1003.0f << 6.3f
+    QTest::newRow("miligramas") << 0 << true << 100.0f << 100.0 << 1500.0f << 1003.0f << 6.3f
                                 << "Limite: 1003mg\rAtual: 1500mg" << false << 1003.0f;
-    QTest::newRow("igual reprova") << 0 << false << 100.0f << 1.0f << 1.0f << 6.3f
+    QTest::newRow("igual reprova") << 0 << false << 100.0f << 100.0 << 1.0f << 1.0f << 6.3f
                                    << "Limite: 1.00g\rAtual: 1.00g" << false << 1.0f;
-    QTest::newRow("ISO G") << 1 << false << 100.0f << 0.5f << 1.0f << 6.3f
+    QTest::newRow("ISO G") << 1 << false << 100.0f << 100.0 << 0.5f << 1.0f << 6.3f
                            << "Limite: 6.30G\rAtual: 2.50G" << true << 1.0f;
-    QTest::newRow("ISO G sem ideal") << 1 << false << 100.0f << 0.5f << 1.0f << 0.0f
+    QTest::newRow("ISO G sem ideal") << 1 << false << 100.0f << 100.0 << 0.5f << 1.0f << 0.0f
                                      << "Faltam dados!" << true << 1.0f;
-    QTest::newRow("g.mm") << 2 << false << 50.0f << 0.5f << 1.0f << 6.3f
+    QTest::newRow("g.mm") << 2 << false << 50.0f << 100.0 << 0.5f << 1.0f << 6.3f
                           << "Limite: 200g.mm\rAtual: 100.00g.mm" << true << 2.0f;
-    QTest::newRow("mg.mm") << 2 << true << 100.0f << 0.5f << 1.0f << 6.3f
+    QTest::newRow("mg.mm") << 2 << true << 100.0f << 100.0 << 0.5f << 1.0f << 6.3f
                            << "Limite: 100.00mg.mm\rAtual: 50.00mg.mm" << true << 1.0f;
-    QTest::newRow("sem correção") << 0 << false << 100.0f << 0.0f << 1.0f << 6.3f
+    QTest::newRow("sem correção") << 0 << false << 100.0f << 100.0 << 0.0f << 1.0f << 6.3f
                                   << "Faltam dados!" << true << 1.0f;
-    QTest::newRow("nenhuma unidade") << -1 << false << 100.0f << 0.5f << 1.0f << 6.3f
+    // An empty or negative trial-mass radius: the shown numbers would be 0 or negative.
+    QTest::newRow("raio de prova vazio") << 0 << false << 100.0f << 0.0 << 0.5f << 1.0f << 6.3f
+                                         << "Faltam dados!" << true << 0.0f;
+    QTest::newRow("raio de prova negativo, g.mm") << 2 << false << 100.0f << -100.0 << 0.5f << 1.0f << 6.3f
+                                                  << "Faltam dados!" << true << 0.0f;
+    QTest::newRow("nenhuma unidade") << -1 << false << 100.0f << 100.0 << 0.5f << 1.0f << 6.3f
                                      << "Faltam dados!" << true << 1.0f;
 }
 
@@ -79,6 +89,7 @@ void TstVeredito::compareNorma()
     QFETCH(int, unidade);
     QFETCH(bool, miligramas);
     QFETCH(float, raioC);
+    QFETCH(double, raioProva);
     QFETCH(float, final);
     QFETCH(float, ideal);
     QFETCH(float, isoIdeal);
@@ -91,7 +102,7 @@ void TstVeredito::compareNorma()
     TEntradaVeredito e;
     e.Plano = 1;
     e.RaioC = raioC;
-    e.RaioProva = 100;
+    e.RaioProva = raioProva;
     e.Unidade = static_cast<TUnidadeResultado>(unidade);
     e.Miligramas = miligramas;
     e.CorAbaixo = 0x0000FF;
@@ -176,6 +187,10 @@ void TstVeredito::verificaRotacao_data()
     QTest::newRow("1100") << 1100.0f << 1000.0f << acima << "Rotação acima da Referência" << 1100;
     QTest::newRow("sem referência") << 0.0f << 0.0f << acima << "Rotação acima da Referência" << 0;
     QTest::newRow("posição meio par") << 1000.5f << 1000.0f << ok << "Rotação OK" << 1000;
+    QTest::newRow("rotação além do int") << 3.0e9f << 1000.0f << acima << "Rotação acima da Referência"
+                                         << std::numeric_limits<int>::max();
+    QTest::newRow("referência impossível: nenhuma") << 1000.0f << 2.0e9f << acima << "Rotação acima da Referência"
+                                                    << 1000;
 }
 
 void TstVeredito::verificaRotacao()
@@ -200,6 +215,12 @@ void TstVeredito::limitesDaReferencia_data()
     QTest::newRow("1000") << 1000.0f << 750 << 1250;
     QTest::newRow("1002: meios para o par") << 1002.0f << 752 << 1252;
     QTest::newRow("1010") << 1010.0f << 758 << 1262;
+    QTest::newRow("limite da estação") << float(RotacaoMaxima) << 750000 << 1250000;
+    // A reference no station can have (a corrupt file) gives no range, never an int overflow.
+    QTest::newRow("2e9") << 2.0e9f << 0 << 0;
+    QTest::newRow("infinita") << std::numeric_limits<float>::infinity() << 0 << 0;
+    QTest::newRow("não é número") << std::numeric_limits<float>::quiet_NaN() << 0 << 0;
+    QTest::newRow("negativa") << -1000.0f << 0 << 0;
 }
 
 void TstVeredito::limitesDaReferencia()
@@ -210,6 +231,25 @@ void TstVeredito::limitesDaReferencia()
     const TLimitesRotacao l = LimitesDaReferencia(referencia);
     QCOMPARE(l.Minimo, minimo);
     QCOMPARE(l.Maximo, maximo);
+}
+
+void TstVeredito::arredonda_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<int>("inteiro");
+    QTest::newRow("meio para o par") << 2.5 << 2;
+    QTest::newRow("meio negativo") << -3.5 << -4;
+    QTest::newRow("acima do int") << 2.0e10 << std::numeric_limits<int>::max();
+    QTest::newRow("abaixo do int") << -2.0e10 << std::numeric_limits<int>::min();
+    QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << std::numeric_limits<int>::max();
+    QTest::newRow("não é número") << std::numeric_limits<double>::quiet_NaN() << 0;
+}
+
+void TstVeredito::arredonda()
+{
+    QFETCH(double, valor);
+    QFETCH(int, inteiro);
+    QCOMPARE(Arredonda(valor), inteiro);
 }
 
 void TstVeredito::textosResultado_data()
