@@ -6,7 +6,9 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,4 +32,16 @@ inline QByteArray Resto(FuzzedDataProvider& entrada)
 {
     const std::string bytes = entrada.ConsumeRemainingBytesAsString();
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// A folder for the files a reader takes by name. In memory where the system has such a folder: the
+// writers sync each file to disk, which would otherwise set the pace of the fuzzing.
+inline const QTemporaryDir& PastaTemporaria()
+{
+    static const QTemporaryDir pasta = [] {
+        const QFileInfo memoria(QStringLiteral("/dev/shm"));
+        return memoria.isDir() && memoria.isWritable() ? QTemporaryDir(QStringLiteral("/dev/shm/vx520-fuzz-XXXXXX"))
+                                                       : QTemporaryDir();
+    }();
+    return pasta;
 }

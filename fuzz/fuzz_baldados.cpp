@@ -10,17 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cmath>
 
 namespace {
-
-const QTemporaryDir& Pasta()
-{
-    static const QTemporaryDir pasta;
-    return pasta;
-}
 
 void Grava(const QString& caminho, const QByteArray& bytes)
 {
@@ -61,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const bool usouISO = entrada.ConsumeBool();
     const QByteArray arquivo = Resto(entrada);
     TFormatoLocalTemporario local(virgula ? FormatoPtBR() : FormatoEnUS());
-    const QString caminho = QDir(Pasta().path()).filePath(QStringLiteral("job.BalDados"));
+    const QString caminho = QDir(PastaTemporaria().path()).filePath(QStringLiteral("job.BalDados"));
     Grava(caminho, arquivo);
 
     TRelatorio r;
@@ -92,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     QString erro;
     Exige(GravaArquivoDados(caminho, job, virgula ? u',' : u'.', erro), "the job is written", erro);
 
-    const QString vazio = QDir(Pasta().path()).filePath(QStringLiteral("vazio.BalDados"));
+    const QString vazio = QDir(PastaTemporaria().path()).filePath(QStringLiteral("vazio.BalDados"));
     QFile::remove(vazio);
     Exige(GravaArquivoDados(vazio, job, virgula ? u',' : u'.', erro), "the job is written to a new file", erro);
     const QSet<QString> doEscritor = Chaves(TArquivoIni(vazio));

@@ -14,19 +14,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 namespace {
 
-const QTemporaryDir& Pasta()
-{
-    static const QTemporaryDir pasta;
-    return pasta;
-}
-
 QString Grava(const QString& nome, const QByteArray& bytes)
 {
-    const QString caminho = QDir(Pasta().path()).filePath(nome);
+    const QString caminho = QDir(PastaTemporaria().path()).filePath(nome);
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate) || arquivo.write(bytes) != bytes.size())
         Falha("temporary file not written", caminho);
