@@ -49,10 +49,10 @@ void ExigeFinitos(const TValores& valores)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const bool virgula = entrada.ConsumeBool();
-    const bool usouISO = entrada.ConsumeBool();
-    const QByteArray arquivo = Resto(entrada);
+    TEscolhas escolhas(dados, tamanho);
+    const bool virgula = escolhas.Sim();
+    const bool usouISO = escolhas.Sim();
+    const QByteArray arquivo = Entrada(dados, tamanho);
     TFormatoLocalTemporario local(virgula ? FormatoPtBR() : FormatoEnUS());
     const QString caminho = QDir(PastaTemporaria().path()).filePath(QStringLiteral("job.BalDados"));
     Grava(caminho, arquivo);

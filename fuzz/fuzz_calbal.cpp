@@ -30,13 +30,13 @@ QString Grava(const QString& nome, const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const bool virgula = entrada.ConsumeBool();
-    const std::uint8_t opcoes = entrada.ConsumeIntegral<std::uint8_t>();
+    TEscolhas escolhas(dados, tamanho);
+    const bool virgula = escolhas.Sim();
+    const auto opcoes = static_cast<std::uint8_t>(escolhas.Proximo());
     QStringList vetores;
     for (int i = 0; i < ((opcoes & 0x40) ? 2 : 4); ++i)
-        vetores << QString::number(entrada.ConsumeIntegralInRange<int>(-100, 100000) / 100.0, 'f', 2);
-    const QByteArray bytes = Resto(entrada);
+        vetores << QString::number(static_cast<double>(escolhas.Entre(-100, 100000)) / 100.0, 'f', 2);
+    const QByteArray bytes = Entrada(dados, tamanho);
     const qsizetype nulo = bytes.indexOf('\0');
     const QByteArray calibracao = nulo < 0 ? bytes : bytes.first(nulo);
 

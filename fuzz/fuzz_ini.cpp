@@ -52,15 +52,14 @@ QMap<TChave, QString> Valores(const TArquivoIni& ini)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const QChar separador = entrada.ConsumeBool() ? u',' : u'.';
-    const std::size_t escolhaSecao = entrada.ConsumeIntegral<std::uint8_t>();
-    const std::size_t escolhaChave = entrada.ConsumeIntegral<std::uint8_t>();
-    const qint32 inteiro = entrada.ConsumeIntegral<qint32>();
-    const double real = entrada.ConsumeFloatingPoint<double>();
-    const std::string bytesValor = entrada.ConsumeBytesAsString(entrada.ConsumeIntegralInRange<std::size_t>(0, 24));
-    const QString valor = DecodificaWindows1252(QByteArrayView(bytesValor.data(), qsizetype(bytesValor.size())));
-    const QByteArray arquivo = Resto(entrada);
+    TEscolhas escolhas(dados, tamanho);
+    const QChar separador = escolhas.Sim() ? u',' : u'.';
+    const auto escolhaSecao = static_cast<std::size_t>(escolhas.Entre(0, 15));
+    const auto escolhaChave = static_cast<std::size_t>(escolhas.Entre(0, 15));
+    const auto inteiro = static_cast<qint32>(escolhas.Proximo());
+    const double real = escolhas.Real();
+    const QString valor = DecodificaWindows1252(escolhas.Bytes(24));
+    const QByteArray arquivo = Entrada(dados, tamanho);
 
     const TArquivoIni ini = TArquivoIni::DeBytes(arquivo);
     const QStringList secoes = ini.ReadSections();
@@ -90,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     escrito.WriteString(secao, chave, valor);
     escrito.WriteInteger(QStringLiteral("Números"), QStringLiteral("Inteiro"), inteiro);
     escrito.WriteFloat(QStringLiteral("Números"), QStringLiteral("Real"), real, separador);
-    esperado.insert({secao.toLower(), chave.toLower()}, ComoLido(valor));
+    // A section without a name can be read but is never written to.
+    const bool gravavel = !secao.isEmpty();
+    if (gravavel)
+        esperado.insert({secao.toLower(), chave.toLower()}, ComoLido(valor));
     esperado.insert({QStringLiteral("números"), QStringLiteral("inteiro")}, QString::number(inteiro));
     esperado.insert({QStringLiteral("números"), QStringLiteral("real")}, RealParaTexto(real, separador));
 
@@ -101,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
               i.key().first + u'/' + i.key().second + QStringLiteral(": ") + i.value() + QStringLiteral(" -> ")
                   + obtido.value(i.key(), QStringLiteral("(missing)")));
     }
-    Exige(relido.ReadString(secao, chave, QStringLiteral("\x02")) == ComoLido(valor), "the value written is read",
-          valor);
+    if (gravavel)
+        Exige(relido.ReadString(secao, chave, QStringLiteral("\x02")) == ComoLido(valor), "the value written is read",
+              valor);
     Exige(relido.ReadInteger(QStringLiteral("Números"), QStringLiteral("Inteiro"), ~inteiro) == inteiro,
           "an integer written is read", QString::number(inteiro));
     // Near the largest double, 15 digits round beyond it and the text no longer reads back.

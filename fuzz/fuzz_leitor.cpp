@@ -58,13 +58,13 @@ TSaida Le(const QByteArray& fluxo, const std::vector<qsizetype>& cortes, bool hi
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const bool virgula = entrada.ConsumeBool();
-    const bool hid = entrada.ConsumeBool();
-    std::vector<qsizetype> cortes(entrada.ConsumeIntegralInRange<std::size_t>(1, 8));
+    TEscolhas escolhas(dados, tamanho);
+    const bool virgula = escolhas.Sim();
+    const bool hid = escolhas.Sim();
+    std::vector<qsizetype> cortes(static_cast<std::size_t>(escolhas.Entre(1, 8)));
     for (qsizetype& c : cortes)
-        c = entrada.ConsumeIntegralInRange<qsizetype>(1, 40);
-    const QByteArray fluxo = Resto(entrada);
+        c = escolhas.Entre(1, 40);
+    const QByteArray fluxo = Entrada(dados, tamanho);
 
     TFormatoLocalTemporario local(virgula ? FormatoPtBR() : FormatoEnUS());
     const TSaida inteiro = Le(fluxo, {}, hid);

@@ -19,14 +19,14 @@ void ExigeVarredura(const TVarredura& v, const QString& texto, const char* qual)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const auto formato = static_cast<TInFormat>(entrada.ConsumeIntegralInRange<int>(itExp, itDynamic));
-    const auto separador = static_cast<TDecPSep>(entrada.ConsumeIntegralInRange<int>(dsDot, dsBoth));
-    const double x = entrada.ConsumeFloatingPoint<double>();
-    const int casas = entrada.ConsumeIntegralInRange<int>(-2, 20);
-    const std::uint32_t n = entrada.ConsumeIntegral<std::uint32_t>();
-    const int digitos = entrada.ConsumeIntegralInRange<int>(-2, 40);
-    const QByteArray bytes = Resto(entrada);
+    TEscolhas escolhas(dados, tamanho);
+    const auto formato = static_cast<TInFormat>(escolhas.Entre(itExp, itDynamic));
+    const auto separador = static_cast<TDecPSep>(escolhas.Entre(dsDot, dsBoth));
+    const double x = escolhas.Real();
+    const auto casas = static_cast<int>(escolhas.Entre(-2, 20));
+    const auto n = static_cast<std::uint32_t>(escolhas.Proximo());
+    const auto digitos = static_cast<int>(escolhas.Entre(-2, 40));
+    const QByteArray bytes = Entrada(dados, tamanho);
     const QString texto = QString::fromUtf8(bytes);
 
     ExigeVarredura(ScanFloat(texto, true, separador), texto, "ScanFloat with exponent");

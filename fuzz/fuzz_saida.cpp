@@ -7,17 +7,18 @@
 #include "SaidaAuxiliar.h"
 #include "Windows1252.h"
 
+#include <bit>
 #include <limits>
 
 namespace {
 
-float Valor(FuzzedDataProvider& entrada)
+float Valor(TEscolhas& escolhas)
 {
-    switch (entrada.ConsumeIntegralInRange<int>(0, 3)) {
+    switch (escolhas.Entre(0, 3)) {
     case 0: return std::numeric_limits<float>::infinity();
     case 1: return std::numeric_limits<float>::quiet_NaN();
-    case 2: return entrada.ConsumeFloatingPoint<float>();
-    default: return static_cast<float>(entrada.ConsumeIntegralInRange<int>(-100000, 100000)) / 100.0f;
+    case 2: return std::bit_cast<float>(static_cast<std::uint32_t>(escolhas.Proximo()));
+    default: return static_cast<float>(escolhas.Entre(-100000, 100000)) / 100.0f;
     }
 }
 
@@ -25,17 +26,17 @@ float Valor(FuzzedDataProvider& entrada)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
-    FuzzedDataProvider entrada(dados, tamanho);
-    const bool virgula = entrada.ConsumeBool();
+    TEscolhas escolhas(dados, tamanho);
+    const bool virgula = escolhas.Sim();
     TDadosSaida d;
-    d.MiliGramas = entrada.ConsumeBool();
-    d.Rotacao = Valor(entrada);
+    d.MiliGramas = escolhas.Sim();
+    d.Rotacao = Valor(escolhas);
     for (int p = 1; p <= 2; ++p) {
-        d.Valores.Gramas.Final[p] = Valor(entrada);
-        d.Valores.gmm.Final[p] = Valor(entrada);
-        d.Valores.ISOG.Final[p] = Valor(entrada);
+        d.Valores.Gramas.Final[p] = Valor(escolhas);
+        d.Valores.gmm.Final[p] = Valor(escolhas);
+        d.Valores.ISOG.Final[p] = Valor(escolhas);
     }
-    const QByteArray bytes = Resto(entrada);
+    const QByteArray bytes = Entrada(dados, tamanho);
     const QString modelo = DecodificaWindows1252(bytes);
     TFormatoLocalTemporario local(virgula ? FormatoPtBR() : FormatoEnUS());
 
