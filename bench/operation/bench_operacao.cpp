@@ -1,0 +1,242 @@
+// The figure an operator feels: from the interface writing its E record on the serial line to both
+// vector meters of the main window painted with the new correction. A peer on the master side of a
+// pseudo-terminal plays the interface (COM 41 in a settings folder of the benchmark's own); the
+// window runs offscreen with a calibration of the simulated rotor, so every reading is solved,
+// judged and shown. Each reading is noisy, so each one moves the correction and repaints the meters.
+#include "CalibracaoIdeal.h"
+#include "Janelas.h"
+#include "Localidade.h"
+#include "Main.h"
+#include "MapaPortas.h"
+#include "Medidor.h"
+#include "ModeloRotor.h"
+#include "ProtocoloInterface.h"
+#include "Vectormeter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using TRelogio = std::chrono::steady_clock;
+
+constexpr double Meta = 2e-3; // seconds, 99th percentile
+constexpr int Porta = 41;
+constexpr float Rotacao = 1500;
+
+// Notes when a meter's own paint event has been handled (its dial, markers and correction drawn);
+// painting goes through notify like every event, so the time taken is after the paint, not before.
+class TAplicacao : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    std::array<QObject*, 2> Medidores{};
+    std::array<int, 2> Pinturas{};
+    std::array<TRelogio::time_point, 2> FimDaPintura{};
+
+    bool notify(QObject* receptor, QEvent* evento) override
+    {
+        const bool pintura = evento->type() == QEvent::Paint;
+        const bool tratado = QApplication::notify(receptor, evento);
+        if (pintura) {
+            for (std::size_t i = 0; i < Medidores.size(); ++i) {
+                if (receptor == Medidores[i]) {
+                    ++Pinturas[i];
+                    FimDaPintura[i] = TRelogio::now();
+                }
+            }
+        }
+        return tratado;
+    }
+};
+
+// The interface's side of a pseudo-terminal registered as COM 41.
+struct TPar
+{
+    int Mestre = -1;
+    int Escravo = -1;
+
+    TPar()
+    {
+        char nome[256] = {};
+        termios modo{};
+        cfmakeraw(&modo);
+        if (openpty(&Mestre, &Escravo, nome, &modo, nullptr) != 0)
+            return;
+        ::fcntl(Mestre, F_SETFL, ::fcntl(Mestre, F_GETFL) | O_NONBLOCK);
+        const QString link = ArquivoDaPorta(Porta);
+        QDir().mkpath(QFileInfo(link).path());
+        QFile::remove(link);
+        QFile::link(QString::fromLocal8Bit(nome), link);
+    }
+    ~TPar()
+    {
+        QFile::remove(ArquivoDaPorta(Porta));
+        ::close(Mestre);
+        ::close(Escravo);
+    }
+    bool Escreve(const QByteArray& bytes) const
+    {
+        return ::write(Mestre, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+    }
+    // The relay commands the program sends back; read so the line never fills.
+    void Esvazia() const
+    {
+        char lixo[256];
+        while (::read(Mestre, lixo, sizeof lixo) > 0) {
+        }
+    }
+};
+
+double Percentil(const std::vector<double>& ordenados, int p)
+{
+    return ordenados[std::min(ordenados.size() - 1, ordenados.size() * static_cast<std::size_t>(p) / 100)];
+}
+
+void BM_RegistroEAteMedidores(benchmark::State& state)
+{
+    auto& app = *static_cast<TAplicacao*>(QCoreApplication::instance());
+    TFormatoLocalTemporario local(FormatoPtBR());
+    TPar par;
+    if (par.Mestre < 0) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+
+    TModeloRotor rotor;
+    rotor.FixaRotacao(Rotacao);
+    const TDadosCalibracao calibracao = CalibracaoIdeal(rotor, 10, 100);
+    rotor.DefineRuido(TParametrosRuido{}, 7);
+    TProtocoloInterface protocolo;
+
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    // The station as "Finalizar" leaves it: coefficients, permissible masses, reference speed, radii.
+    janela.RegistraEntradas([calibracao](TEntradasOperacao& e) { e.Calibracao = calibracao; });
+    for (int p = 1; p <= 2; ++p)
+        janela.Medidor(p).SetFRaioC(100);
+    TEstadoBalanceamento& estado = janela.Estado();
+    if (CalculaCoeficientes(estado.Coeficientes, janela.Operacao().DadosSolver(janela.Entradas()), estado.Valores,
+                            estado.ISO1940)
+            .Status != TStatusSolucao::Ok) {
+        state.SkipWithError("calibration not solved");
+        return;
+    }
+    estado.Valores.Gramas.Ideal[1] = estado.Valores.Gramas.Ideal[2] = 0.5f;
+    estado.RotacaoReferencia = Rotacao;
+    janela.cmbxMedia->setCurrentIndex(0); // one reading per correction
+    janela.resize(1024, 768);
+    janela.show();
+
+    int registrosE = 0;
+    int registrosAD = 0;
+    janela.AoLog = [&](const TLinhaLog& linha) {
+        if (linha.Registro.startsWith(u'E'))
+            ++registrosE;
+        else
+            ++registrosAD;
+    };
+    janela.ComPort().SetComNumber(Porta);
+    janela.ComPort().Open();
+    if (!janela.ComPort().Active()) {
+        state.SkipWithError("port not opened");
+        return;
+    }
+    app.Medidores = {janela.Vectormeter(1), janela.Vectormeter(2)};
+
+    // A lost record or paint must not hang the benchmark.
+    bool esgotado = false;
+    QTimer limite;
+    limite.setSingleShot(true);
+    QObject::connect(&limite, &QTimer::timeout, &limite, [&] { esgotado = true; });
+    const auto esperaAte = [&](auto pronto) {
+        esgotado = false;
+        limite.start(1000);
+        while (!pronto() && !esgotado)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        limite.stop();
+        return !esgotado;
+    };
+
+    std::vector<double> micros;
+    int semNovaCorrecao = 0;
+    for (auto _ : state) {
+        // Untimed: a new average, the plane records A to D of the next reading, all painted.
+        janela.ToolButtonRefazMediaClick();
+        const QByteArray leitura = protocolo.FormataLeitura(rotor.Leitura());
+        const qsizetype e = leitura.lastIndexOf('E');
+        const int antesAD = registrosAD;
+        if (e <= 0 || !par.Escreve(leitura.left(e)) || !esperaAte([&] { return registrosAD >= antesAD + 4; })) {
+            state.SkipWithError("plane records never arrived");
+            break;
+        }
+        QCoreApplication::processEvents();
+        par.Esvazia();
+        const float antes = janela.Vectormeter(1)->Modelo()->Amplitude();
+        const std::array<int, 2> pinturas = app.Pinturas;
+
+        const auto inicio = TRelogio::now();
+        if (!par.Escreve(leitura.mid(e))) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        if (!esperaAte([&] { return app.Pinturas[0] > pinturas[0] && app.Pinturas[1] > pinturas[1]; })) {
+            state.SkipWithError("the meters were not repainted");
+            break;
+        }
+        const std::chrono::duration<double> gasto = std::max(app.FimDaPintura[0], app.FimDaPintura[1]) - inicio;
+        state.SetIterationTime(gasto.count());
+        micros.push_back(gasto.count() * 1e6);
+        if (janela.Vectormeter(1)->Modelo()->Amplitude() == antes)
+            ++semNovaCorrecao;
+    }
+    app.Medidores = {};
+    janela.close();
+    if (micros.empty())
+        return;
+    if (registrosE < static_cast<int>(micros.size()))
+        state.SkipWithError("fewer E records logged than readings timed");
+    std::sort(micros.begin(), micros.end());
+    state.counters["p50_us"] = Percentil(micros, 50);
+    state.counters["p99_us"] = Percentil(micros, 99);
+    state.counters["p99_de_2ms"] = Percentil(micros, 99) * 1e-6 / Meta;
+    state.counters["sem_nova_correcao"] = semNovaCorrecao;
+}
+
+BENCHMARK(BM_RegistroEAteMedidores)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Settings and the port's link in a folder of the benchmark's own, never the user's.
+    QTemporaryDir casa;
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(casa.path() + QStringLiteral("/.local/share")));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TAplicacao app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,270 @@
+#include "ControleSimulador.h"
+#include "DialogosTeste.h"
+#include "Localidade.h"
+#include "Main.h"
+#include "NumIO.h"
+#include "Painel.h"
+#include "PastasEspeciais.h"
+#include "Programa.h"
+#include "SimuladorPty.h"
+#include "TesteBase.h"
+#include "Vectormeter.h"
+#include "uCalibra.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <memory>
+
+// A newcomer's first job on the simulated station, as the README's "First job" section tells it:
+// the control lines typed into vx520-sim go through its own interpreter, the buttons are pressed
+// in the program's windows, offscreen. The calibration of the simulator's default rotor made this
+// way is the one shipped beside the simulator, which scripts/run opens at a first start.
+class TstPrimeiroTrabalho : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void calibracaoDoRotorSimulado();
+    void daCalibracaoAoAprovado_data();
+    void daCalibracaoAoAprovado();
+};
+
+namespace {
+
+constexpr int PortaSimulada = 45;
+
+// The calibration shipped for the default rotor. To make it again on purpose (after a change to the
+// default rotor or to the calibration file's contents), run this test with VX520_REGENERA=1:
+//     VX520_REGENERA=1 build/debug/tests/simulator/test_simulator_primeiro_trabalho calibracaoDoRotorSimulado
+// and commit the file it writes.
+const QString CalibracaoEntregue = QStringLiteral(VX520_CALIBRACAO_SIMULADOR);
+
+class TEstacao
+{
+public:
+    TEstacao()
+    {
+        QVERIFY(simulador.Abre());
+        QVERIFY2(simulador.RegistraPorta(PortaSimulada), qPrintable(simulador.Erro()));
+        // vx520-sim runs the rotor up to its nominal speed; the test starts there.
+        simulador.Modelo().FixaRotacao(simulador.Modelo().Parametros().RotacaoNominal);
+        QDir().mkpath(PastaDeConfiguracao());
+        QFile f(ArquivoDeConfiguracao());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Configura\xe7\xe3o]\r\nCOM Port=") + QByteArray::number(PortaSimulada) + "\r\n");
+    }
+
+    // The program as scripts/run starts it, with the calibration files of its command line.
+    void Inicia(const QStringList& argumentos)
+    {
+        programa = std::make_unique<TPrograma>(argumentos);
+        principal = &programa->Principal();
+        calibra = programa->Janelas.Calibracao;
+        principal->TimerTempoporta.stop();
+        principal->resize(1024, 768);
+        principal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        QVERIFY(principal->ComPort().Active());
+        QTRY_VERIFY(simulador.ProgramaConectado());
+    }
+
+    // A control line typed into vx520-sim.
+    void Digita(const QString& linha)
+    {
+        const TResultadoControle r = controle.Executa(linha);
+        QVERIFY2(r.Ok, qPrintable(linha + QStringLiteral(": ") + r.Erro));
+    }
+
+    // One reading of the rotor, through the port, the parser and the intake.
+    bool Leitura()
+    {
+        const int antes = leituras;
+        return simulador.EnviaLeitura() && QTest::qWaitFor([&] { return leituras > antes; }, 5000);
+    }
+
+    // "Ler Vetores" on a calibration page: readings arrive until the button comes up by itself.
+    bool Corrida(TPaginaCalibra pagina)
+    {
+        calibra->PageCalibra->setCurrentIndex(static_cast<int>(pagina));
+        calibra->SpeedButtonLer->click();
+        for (int i = 0; i < 12 && calibra->SpeedButtonLer->isChecked(); ++i)
+            if (!Leitura())
+                return false;
+        return !calibra->SpeedButtonLer->isChecked();
+    }
+
+    void Preenche(const QString& campo, const QString& texto)
+    {
+        TNumIO* c = calibra->NumIO(campo);
+        c->selectAll();
+        QTest::keyClicks(c, texto);
+        QCOMPARE(c->text(), texto);
+    }
+
+    void Foto(QWidget* janela, const QString& nome)
+    {
+        QVERIFY(janela->grab().save(TesteBase::PastaDeSaida(QStringLiteral("primeiro-trabalho")) + u'/' + nome));
+    }
+
+    TSimuladorPty simulador;
+    TControleSimulador controle{simulador};
+    int leituras = 0;
+    std::unique_ptr<TPrograma> programa;
+    TfrmMain* principal = nullptr;
+    TfrmCalibra* calibra = nullptr;
+};
+
+// The control line that places the correction a meter shows: "Adicionar 12,34g", "a 45 graus".
+QString MassaDoMedidor(TVectormeter& medidor, int plano)
+{
+    static const QRegularExpression correcao(QStringLiteral("^Adicionar ([0-9]+(?:[.,][0-9]+)?)g\ra ([0-9]+) graus"));
+    const QString legenda = medidor.PanelResultado()->Caption();
+    const QRegularExpressionMatch m = correcao.match(legenda);
+    if (!m.hasMatch())
+        return QStringLiteral("(no correction shown: %1)").arg(legenda);
+    QString gramas = m.captured(1);
+    gramas.replace(u',', u'.');
+    return QStringLiteral("mass %1 %2 %3 100").arg(plano).arg(gramas, m.captured(2));
+}
+
+} // namespace
+
+void TstPrimeiroTrabalho::init()
+{
+    TTesteBase::init();
+    QDir(PastaDeConfiguracao()).removeRecursively();
+}
+
+// The calibration of the default rotor through the calibration window, saved with "Salva
+// Calibração": the same bytes as the file shipped.
+void TstPrimeiroTrabalho::calibracaoDoRotorSimulado()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TEstacao e;
+    e.Inicia({});
+    e.principal->AoLog = [&](const TLinhaLog& linha) {
+        if (linha.Registro.startsWith(u'E'))
+            ++e.leituras;
+    };
+    TfrmCalibra& c = *e.calibra;
+
+    e.principal->tlbtnCalibrar->click();
+    QVERIFY(c.isVisible());
+    c.PageCalibra->setCurrentIndex(static_cast<int>(TPaginaCalibra::TabISO));
+    e.Preenche(QStringLiteral("NumIOPesoRotor"), QStringLiteral("10"));
+    e.Preenche(QStringLiteral("NumIORPMTrabalho"), QStringLiteral("2400"));
+    QCOMPARE(c.ComboBoxISO->currentText(), QStringLiteral("6,3"));
+    for (const QString& p : {QStringLiteral("1"), QStringLiteral("2")}) {
+        e.Preenche(QStringLiteral("NumIORaioM") + p, QStringLiteral("100"));
+        e.Preenche(QStringLiteral("NumIOPesoM") + p, QStringLiteral("10"));
+        e.Preenche(QStringLiteral("NumIOAnguloM") + p, QStringLiteral("0"));
+    }
+    e.Foto(&c, QStringLiteral("1-iso-1940.png"));
+
+    QVERIFY(e.Corrida(TPaginaCalibra::TabBal2SM));
+    e.Foto(&c, QStringLiteral("2-sem-massa.png"));
+    e.Digita(QStringLiteral("mass 1 10 0 100"));
+    QVERIFY(e.Corrida(TPaginaCalibra::TabBAl2PM1));
+    e.Foto(&c, QStringLiteral("3-massa-no-plano-1.png"));
+    e.Digita(QStringLiteral("remove 1"));
+    e.Digita(QStringLiteral("mass 2 10 0 100"));
+    QVERIFY(e.Corrida(TPaginaCalibra::TabBAl2PM2));
+    e.Foto(&c, QStringLiteral("4-massa-no-plano-2.png"));
+    e.Digita(QStringLiteral("remove 2"));
+
+    const QString feito = QDir(TesteBase::PastaDeSaida(QStringLiteral("primeiro-trabalho"))).filePath(QStringLiteral("RotorSimulado.CalBal"));
+    QFile::remove(feito);
+    dialogos.RespostasArquivo = {feito};
+    c.ButtonSalvaCal->click();
+    QVERIFY(dialogos.Mensagens().isEmpty());
+    QFile novo(feito);
+    QVERIFY(novo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = novo.readAll();
+    QVERIFY(bytes.contains("[Vetores]\r\nPlano1SM Amp="));
+
+    if (qEnvironmentVariable("VX520_REGENERA") == QStringLiteral("1")) {
+        QFile entregue(CalibracaoEntregue);
+        QVERIFY(entregue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(entregue.write(bytes), bytes.size());
+        qInfo("written %s", qPrintable(CalibracaoEntregue));
+    }
+    QFile entregue(CalibracaoEntregue);
+    QVERIFY2(entregue.open(QIODevice::ReadOnly), qPrintable(CalibracaoEntregue));
+    QVERIFY2(entregue.readAll() == bytes,
+             qPrintable(QStringLiteral("%1 differs from the calibration made now (%2); see the comment at "
+                                       "CalibracaoEntregue to make it again on purpose")
+                            .arg(CalibracaoEntregue, feito)));
+    e.principal->close();
+}
+
+void TstPrimeiroTrabalho::daCalibracaoAoAprovado_data()
+{
+    QTest::addColumn<bool>("virgula");
+    QTest::newRow("decimal comma") << true;
+    QTest::newRow("decimal point") << false;
+}
+
+// The shipped calibration opened as scripts/run opens it, "Finalizar", the corrections typed into
+// the simulator as the meters show them, a new average: both planes "Aprovado" and the relay on.
+void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
+{
+    QFETCH(bool, virgula);
+    TFormatoLocalTemporario formato(virgula ? FormatoPtBR() : FormatoEnUS());
+    TDialogosTeste dialogos;
+    TEstacao e;
+    e.Inicia({CalibracaoEntregue});
+    e.principal->AoLog = [&](const TLinhaLog& linha) {
+        if (linha.Registro.startsWith(u'E'))
+            ++e.leituras;
+    };
+    TfrmMain& principal = *e.principal;
+    TfrmCalibra& c = *e.calibra;
+
+    // The first activation shows the calibration of the command line.
+    QTRY_VERIFY(c.isVisible());
+    QCOMPARE(principal.pnFilePath->text(), QStringLiteral("RotorSimulado"));
+    QCOMPARE(c.NumIO(QStringLiteral("NumIOPesoM1"))->text(), QStringLiteral("10"));
+    if (virgula)
+        e.Foto(&c, QStringLiteral("5-calibracao-aberta.png"));
+
+    c.ButtonFim2Planos->click();
+    if (!virgula)
+        QEXPECT_FAIL("decimal point", "the grade \"6,3\" of a file written with a decimal comma is not read "
+                                      "where the separator is a point", Abort);
+    QVERIFY2(!c.isVisible(), qPrintable(dialogos.Mensagens().join(u'|')));
+    QCOMPARE(dialogos.Mensagens().value(0), QStringLiteral("Retirar peso de prova!"));
+    QVERIFY(e.Leitura());
+    const QString massa1 = MassaDoMedidor(*principal.Vectormeter(1), 1);
+    const QString massa2 = MassaDoMedidor(*principal.Vectormeter(2), 2);
+    if (virgula)
+        e.Foto(&principal, QStringLiteral("6-correcao.png"));
+
+    e.Digita(massa1);
+    e.Digita(massa2);
+    principal.ToolButtonRefazMedia->click();
+    // The average builds up ("Media 1/3" ...); the reading after it is complete judges and sets the relay.
+    const QString completa = QStringLiteral("Media %1/%1").arg(principal.cmbxMedia->currentText());
+    for (int i = 0; i < 12 && principal.lblMedia->text() != completa; ++i)
+        QVERIFY(e.Leitura());
+    QCOMPARE(principal.lblMedia->text(), completa);
+    QVERIFY(e.Leitura());
+    QCOMPARE(principal.Vectormeter(1)->PanelInfo1()->Caption(), QStringLiteral("Plano 1\rAprovado"));
+    QCOMPARE(principal.Vectormeter(2)->PanelInfo1()->Caption(), QStringLiteral("Plano 2\rAprovado"));
+    QTRY_VERIFY2(e.simulador.Protocolo().Rele() == std::optional<bool>(true),
+                 qPrintable(QString::fromLatin1(e.simulador.ComandosRecebidos().join(' ')) + principal.lblMedia->text()));
+    if (virgula)
+        e.Foto(&principal, QStringLiteral("7-aprovado.png"));
+    principal.close();
+}
+
+VX520_TEST_MAIN(TstPrimeiroTrabalho)
+#include "tst_PrimeiroTrabalho.moc"
