@@ -94,6 +94,7 @@ QWidget* TfrmCalibra::CriaPainelEsquerdo()
 
     AdvTrackBar = new TAdvTrackBar(painel);
     AdvTrackBar->setEnabled(false);
+    AdvTrackBar->SetLabelFormat(QStringLiteral("Pos: %d"));
     LabelRotacao = Rotulo(QStringLiteral("RPM:"), painel);
     lblStatusRPM = Rotulo(QStringLiteral("Rotação Ref."), painel);
     LabelRPMRef = Rotulo(QStringLiteral("0000"), painel);

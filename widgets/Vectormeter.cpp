@@ -114,7 +114,7 @@ void TVectormeter::CriaCampos()
     FTrackBar->setObjectName(QStringLiteral("TrackScale"));
     FTrackBar->setRange(0, 25);
     // Moved with a finger on the station's touch screen.
-    FTrackBar->setMinimumHeight(AlturaMinimaDoToque);
+    FTrackBar->setMinimumHeight(AlturaToque);
     FTrackBar->setValue(0);
     auto* coluna = new QVBoxLayout(FPnlPlano);
     coluna->setContentsMargins(4, 2, 4, 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Toque.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -71,10 +73,8 @@ struct TRotuloDial
 // are clear is returned unchanged.
 TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos);
 
-// The least height of a control worked with a finger, and of the scale panel that holds the
-// manual-scale slider under its caption.
-inline constexpr int AlturaMinimaDoToque = 34;
-inline constexpr int AlturaMinimaPlano = AlturaMinimaDoToque + 22;
+// The least height of the scale panel that holds the manual-scale slider under its caption.
+inline constexpr int AlturaMinimaPlano = AlturaToque + 22;
 
 // What the layout pass needs besides the meter's size.
 struct TEntradaLayout

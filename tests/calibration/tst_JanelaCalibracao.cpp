@@ -449,6 +449,8 @@ void TstJanelaCalibracao::arquivoDaLinhaDeComandoESalvar()
     QCOMPARE(c.LabelRPMRef->text(), QStringLiteral("1500 RPM"));
     QCOMPARE(c.AdvTrackBar->Max(), 1875);
     QCOMPARE(b.principal.AdvTrackBar->Min(), 1125);
+    c.AdvTrackBar->SetPosition(1500);
+    QCOMPARE(c.AdvTrackBar->TextoDoRotulo(), QStringLiteral("Pos: 1500"));
     QCOMPARE(b.principal.pnFilePath->text(), QStringLiteral("Rotor 7"));
     QCOMPARE(b.principal.cmbxMedia->currentText(), QStringLiteral("4"));
     QCOMPARE(b.principal.Vectormeter(1)->Modelo()->Divisions(), 12);

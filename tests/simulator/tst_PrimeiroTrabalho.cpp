@@ -237,9 +237,6 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
         e.Foto(&c, QStringLiteral("5-calibracao-aberta.png"));
 
     c.ButtonFim2Planos->click();
-    if (!virgula)
-        QEXPECT_FAIL("decimal point", "the grade \"6,3\" of a file written with a decimal comma is not read "
-                                      "where the separator is a point", Abort);
     QVERIFY2(!c.isVisible(), qPrintable(dialogos.Mensagens().join(u'|')));
     QCOMPARE(dialogos.Mensagens().value(0), QStringLiteral("Retirar peso de prova!"));
     QVERIFY(e.Leitura());
