@@ -174,9 +174,10 @@ TDial TVectormeter::Dial() const
             return x.Angulo == y.Angulo && x.Caracteres == y.Caracteres && x.Tamanho == y.Tamanho;
         });
     };
-    if (!c.Valido || !mesmoDial(c.Base, base) || c.Obstaculos != obstaculos || !mesmosRotulos(c.Rotulos, rotulos)) {
-        c.Livre = DialLivre(base, rotulos, obstaculos);
+    if (!c.Valido || !mesmoDial(c.Base, base) || c.Area != rect() || c.Obstaculos != obstaculos || !mesmosRotulos(c.Rotulos, rotulos)) {
+        c.Livre = DialLivre(base, rotulos, obstaculos, rect());
         c.Base = base;
+        c.Area = rect();
         c.Obstaculos = std::move(obstaculos);
         c.Rotulos = std::move(rotulos);
         c.Valido = true;

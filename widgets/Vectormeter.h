@@ -110,6 +110,7 @@ private:
     struct TCacheDial
     {
         TDial Base;
+        QRect Area;
         std::vector<QRect> Obstaculos;
         std::vector<TRotuloDial> Rotulos;
         TDial Livre;

@@ -93,11 +93,14 @@ QRect CaixaDoAlvo(const TDial& dial, float alvo, float escala)
     return QRect(dial.cx - d / 2, dial.cy - d / 2, d, d);
 }
 
-TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos)
+TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos,
+                const QRect& area)
 {
     const auto livre = [&](const TDial& d) {
         for (const TRotuloDial& r : rotulos) {
             const QRect caixa(LugarDoRotulo(d, r.Angulo, r.Caracteres, r.Tamanho), r.Tamanho);
+            if (!area.contains(caixa))
+                return false;
             for (const QRect& o : obstaculos) {
                 if (caixa.intersects(o))
                     return false;

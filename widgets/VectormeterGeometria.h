@@ -67,11 +67,13 @@ struct TRotuloDial
     QSize Tamanho;
 };
 
-// The dial made smaller, 2 pixels at a time and down to half its diameter at most, until no
-// division label overlaps one of the boxes (the buttons and panels lying over the meter): on a
-// small screen the labels stay readable instead of hiding under the controls. A dial whose labels
-// are clear is returned unchanged.
-TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos);
+// The dial made smaller, 2 pixels at a time and down to half its diameter at most, until every
+// division label lies inside the meter's area and overlaps none of the boxes (the buttons and
+// panels lying over the meter): on a small screen the labels stay readable instead of hiding under
+// the controls or being cut at the edge ("70" for 270). A dial whose labels are clear is returned
+// unchanged.
+TDial DialLivre(TDial dial, const std::vector<TRotuloDial>& rotulos, const std::vector<QRect>& obstaculos,
+                const QRect& area);
 
 // The least height of the scale panel that holds the manual-scale slider under its caption.
 inline constexpr int AlturaMinimaPlano = AlturaToque + 22;

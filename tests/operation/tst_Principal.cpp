@@ -681,6 +681,7 @@ void TstPrincipal::rotulosDosMedidoresNuncaCobertos_data()
     QTest::addColumn<bool>("escalaManual");
     QTest::newRow("800x600") << QSize(800, 600) << false;
     QTest::newRow("800x600, escala manual") << QSize(800, 600) << true;
+    QTest::newRow("1024x768") << QSize(1024, 768) << false;
     QTest::newRow("1024x768, escala manual") << QSize(1024, 768) << true;
 }
 
@@ -709,6 +710,8 @@ void TstPrincipal::rotulosDosMedidoresNuncaCobertos()
             const QString texto = QString::number(angulo);
             const QSize caixa(medidas.horizontalAdvance(texto), medidas.height());
             const QRect rotulo(LugarDoRotulo(dial, angulo, static_cast<int>(texto.size()), caixa), caixa);
+            if (!m->rect().contains(rotulo))
+                QFAIL(qPrintable(QStringLiteral("plano %1: o rótulo %2 é cortado na borda").arg(p).arg(angulo)));
             for (const QWidget* controle : m->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (controle->isVisible() && controle->geometry().intersects(rotulo))
                     QFAIL(qPrintable(QStringLiteral("plano %1: o rótulo %2 fica sob %3")
