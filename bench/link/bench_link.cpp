@@ -4,23 +4,19 @@
 #include "LeitorRegistros.h"
 #include "Localidade.h"
 #include "MapaPortas.h"
+#include "ParPty.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -67,36 +63,11 @@ void BM_LeitorComLog(benchmark::State& state) { Vazao(state, true); }
 BENCHMARK(BM_Leitor)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LeitorComLog)->Arg(64)->Unit(benchmark::kMillisecond);
 
-// A peer on the master side of a pseudo-terminal registered as COM 41.
-struct TPar
-{
-    int Mestre = -1;
-    int Escravo = -1;
-
-    TPar()
-    {
-        char nome[256] = {};
-        termios modo{};
-        cfmakeraw(&modo);
-        if (openpty(&Mestre, &Escravo, nome, &modo, nullptr) != 0)
-            return;
-        const QString link = ArquivoDaPorta(41);
-        QDir().mkpath(QFileInfo(link).path());
-        QFile::remove(link);
-        QFile::link(QString::fromLocal8Bit(nome), link);
-    }
-    ~TPar()
-    {
-        QFile::remove(ArquivoDaPorta(41));
-        ::close(Mestre);
-        ::close(Escravo);
-    }
-};
 
 void BM_LatenciaPty(benchmark::State& state)
 {
     TFormatoLocalTemporario local(FormatoPtBR());
-    TPar par;
+    TParPty par(41);
     if (par.Mestre < 0) {
         state.SkipWithError("no pseudo-terminal");
         return;

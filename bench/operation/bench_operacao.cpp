@@ -8,6 +8,7 @@
 #include "Localidade.h"
 #include "Main.h"
 #include "MapaPortas.h"
+#include "ParPty.h"
 #include "Medidor.h"
 #include "ModeloRotor.h"
 #include "ProtocoloInterface.h"
@@ -17,19 +18,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 #include <vector>
 
@@ -68,43 +64,6 @@ public:
     }
 };
 
-// The interface's side of a pseudo-terminal registered as COM 41.
-struct TPar
-{
-    int Mestre = -1;
-    int Escravo = -1;
-
-    TPar()
-    {
-        char nome[256] = {};
-        termios modo{};
-        cfmakeraw(&modo);
-        if (openpty(&Mestre, &Escravo, nome, &modo, nullptr) != 0)
-            return;
-        ::fcntl(Mestre, F_SETFL, ::fcntl(Mestre, F_GETFL) | O_NONBLOCK);
-        const QString link = ArquivoDaPorta(Porta);
-        QDir().mkpath(QFileInfo(link).path());
-        QFile::remove(link);
-        QFile::link(QString::fromLocal8Bit(nome), link);
-    }
-    ~TPar()
-    {
-        QFile::remove(ArquivoDaPorta(Porta));
-        ::close(Mestre);
-        ::close(Escravo);
-    }
-    bool Escreve(const QByteArray& bytes) const
-    {
-        return ::write(Mestre, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
-    }
-    // The relay commands the program sends back; read so the line never fills.
-    void Esvazia() const
-    {
-        char lixo[256];
-        while (::read(Mestre, lixo, sizeof lixo) > 0) {
-        }
-    }
-};
 
 double Percentil(const std::vector<double>& ordenados, int p)
 {
@@ -115,7 +74,7 @@ void BM_RegistroEAteMedidores(benchmark::State& state)
 {
     auto& app = *static_cast<TAplicacao*>(QCoreApplication::instance());
     TFormatoLocalTemporario local(FormatoPtBR());
-    TPar par;
+    TParPty par(Porta, true);
     if (par.Mestre < 0) {
         state.SkipWithError("no pseudo-terminal");
         return;
