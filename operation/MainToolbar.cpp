@@ -7,6 +7,7 @@
 #include "ImagensPrincipal.h"
 #include "NumIO.h"
 #include "Painel.h"
+#include "Toque.h"
 #include "Vectormeter.h"
 
 #include <QComboBox>
@@ -152,6 +153,7 @@ QWidget* TfrmMain::CriaPainelMedia()
     cmbxMedia->setToolTip(QStringLiteral("Selecione o número de médias"));
     cmbxMedia->addItems(TextosDeMedias());
     cmbxMedia->setMinimumHeight(LadoMinimoToque - 8);
+    ListaParaToque(cmbxMedia);
     linha->addWidget(ToolButtonRefazMedia);
     linha->addWidget(lblMedia);
     linha->addWidget(cmbxMedia);

@@ -9,10 +9,12 @@
 #include "Painel.h"
 #include "PastasEspeciais.h"
 #include "TesteBase.h"
+#include "Toque.h"
 #include "Vectormeter.h"
 #include "VectormeterGeometria.h"
 #include "VectormeterModelo.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -288,6 +290,7 @@ void TstPrincipal::barraDeFerramentas()
     QTEST(botao->isChecked(), "baixo");
     QVERIFY(!botao->icon().isNull());
     QCOMPARE(janela.cmbxMedia->toolTip(), QStringLiteral("Selecione o número de médias"));
+    QVERIFY(janela.cmbxMedia->view()->sizeHintForRow(0) >= AlturaToque);
     QCOMPARE(janela.PopupMenuReport->actions().size(), 2);
     QCOMPARE(janela.PopupMenuReport->actions().at(0)->text(), QStringLiteral("Novo Relatório"));
     QCOMPARE(janela.PopupMenuReport->actions().at(1)->text(), QStringLiteral("Novo Modelo"));
