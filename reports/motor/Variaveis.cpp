@@ -1,0 +1,240 @@
+#include "Variaveis.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QChar Aspa = QLatin1Char('\'');
+
+bool EhCategoria(const QString& nome)
+{
+    return nome.startsWith(QLatin1Char(' '));
+}
+
+// Accented names may arrive decomposed from another system's keyboard or file; one form for both.
+QString FormaUnica(const QString& nome)
+{
+    return nome.normalized(QString::NormalizationForm_C);
+}
+
+QString SemBrancosIniciais(const QString& categoria)
+{
+    qsizetype i = 0;
+    while (i < categoria.size() && categoria.at(i) == QLatin1Char(' '))
+        ++i;
+    return FormaUnica(categoria.mid(i));
+}
+
+std::optional<QString> AvaliaTexto(const QString& literal)
+{
+    if (literal.size() < 2 || !literal.startsWith(Aspa) || !literal.endsWith(Aspa))
+        return std::nullopt;
+    QString texto;
+    texto.reserve(literal.size() - 2);
+    const qsizetype fim = literal.size() - 1;
+    for (qsizetype i = 1; i < fim; ++i) {
+        if (literal.at(i) == Aspa) {
+            // a lone quote would end the text before its end: not one literal
+            if (i + 1 >= fim || literal.at(i + 1) != Aspa)
+                return std::nullopt;
+            ++i;
+        }
+        texto.append(literal.at(i));
+    }
+    return texto;
+}
+
+std::optional<double> AvaliaNumero(const QString& literal)
+{
+    // a number longer than this is no value a report shows; refusing it keeps printing bounded
+    constexpr qsizetype MaiorNumero = 64;
+    static const QRegularExpression Numero(
+        QStringLiteral(R"(\A[-+]?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]{1,3})?\z)"));
+    if (literal.size() > MaiorNumero || !Numero.match(literal).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double valor = literal.toDouble(&ok);
+    if (!ok || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}
+
+} // namespace
+
+void TVariaveisRelatorio::Limpa()
+{
+    FItens.clear();
+}
+
+qsizetype TVariaveisRelatorio::IndiceDe(const QString& nome) const
+{
+    const QString procurado = FormaUnica(nome);
+    for (qsizetype i = 0; i < FItens.size(); ++i)
+        if (FItens.at(i).Nome == procurado)
+            return i;
+    return -1;
+}
+
+qsizetype TVariaveisRelatorio::IndiceDaCategoria(const QString& categoria) const
+{
+    const QString procurada = SemBrancosIniciais(categoria);
+    for (qsizetype i = 0; i < FItens.size(); ++i)
+        if (EhCategoria(FItens.at(i).Nome) && SemBrancosIniciais(FItens.at(i).Nome) == procurada)
+            return i;
+    return -1;
+}
+
+void TVariaveisRelatorio::AdicionaVariavel(const QString& nome)
+{
+    if (nome.isEmpty())
+        return;
+    if (EhCategoria(nome)) {
+        if (IndiceDaCategoria(nome) < 0)
+            FItens.append({FormaUnica(nome), QString()});
+        return;
+    }
+    if (IndiceDe(nome) < 0)
+        FItens.append({FormaUnica(nome), QString()});
+}
+
+bool TVariaveisRelatorio::AdicionaVariavel(const QString& nome, const QString& categoria,
+                                           const QString& valor)
+{
+    if (nome.isEmpty() || EhCategoria(nome))
+        return false;
+    if (const qsizetype existente = IndiceDe(nome); existente >= 0) {
+        FItens[existente].Valor = valor;
+        return true;
+    }
+    qsizetype cabecalho = IndiceDaCategoria(categoria);
+    if (cabecalho < 0) {
+        FItens.append({QLatin1Char(' ') + SemBrancosIniciais(categoria), QString()});
+        cabecalho = FItens.size() - 1;
+    }
+    qsizetype fimDaCategoria = cabecalho + 1;
+    while (fimDaCategoria < FItens.size() && !EhCategoria(FItens.at(fimDaCategoria).Nome))
+        ++fimDaCategoria;
+    FItens.insert(fimDaCategoria, {FormaUnica(nome), valor});
+    return true;
+}
+
+bool TVariaveisRelatorio::DefineValor(const QString& nome, const QString& valor)
+{
+    if (nome.isEmpty() || EhCategoria(nome))
+        return false;
+    if (const qsizetype existente = IndiceDe(nome); existente >= 0)
+        FItens[existente].Valor = valor;
+    else
+        FItens.append({FormaUnica(nome), valor});
+    return true;
+}
+
+QStringList TVariaveisRelatorio::NomesDaCategoria(const QString& categoria) const
+{
+    QStringList nomes;
+    const qsizetype cabecalho = IndiceDaCategoria(categoria);
+    if (cabecalho < 0)
+        return nomes;
+    for (qsizetype i = cabecalho + 1; i < FItens.size() && !EhCategoria(FItens.at(i).Nome); ++i)
+        nomes.append(FItens.at(i).Nome);
+    return nomes;
+}
+
+bool TVariaveisRelatorio::Existe(const QString& nome) const
+{
+    return !EhCategoria(nome) && IndiceDe(nome) >= 0;
+}
+
+std::optional<QString> TVariaveisRelatorio::Valor(const QString& nome) const
+{
+    if (EhCategoria(nome))
+        return std::nullopt;
+    const qsizetype i = IndiceDe(nome);
+    if (i < 0)
+        return std::nullopt;
+    return FItens.at(i).Valor;
+}
+
+std::optional<TValorRelatorio> AvaliaLiteral(const QString& literal)
+{
+    const QString limpo = literal.trimmed();
+    if (limpo.startsWith(Aspa)) {
+        if (auto texto = AvaliaTexto(limpo))
+            return TValorRelatorio(*texto);
+        return std::nullopt;
+    }
+    if (limpo.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return TValorRelatorio(true);
+    if (limpo.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return TValorRelatorio(false);
+    if (auto numero = AvaliaNumero(limpo))
+        return TValorRelatorio(*numero);
+    return std::nullopt;
+}
+
+QString CitaTexto(const QString& texto)
+{
+    QString citado = texto;
+    citado.replace(Aspa, QStringLiteral("''"));
+    return Aspa + citado + Aspa;
+}
+
+QString TextoDoValor(const TValorRelatorio& valor, QChar separador)
+{
+    if (const auto* texto = std::get_if<QString>(&valor))
+        return *texto;
+    if (const auto* booleano = std::get_if<bool>(&valor))
+        return *booleano ? QStringLiteral("Verdadeiro") : QStringLiteral("Falso");
+    double numero = std::get<double>(valor);
+    if (numero == 0)
+        numero = 0; // "-0" prints as "0"
+    QString impresso = QString::number(numero, 'f', QLocale::FloatingPointShortest);
+    impresso.replace(QLatin1Char('.'), separador);
+    return impresso;
+}
+
+QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis, QChar separador)
+{
+    QHash<QString, QString> valores;
+    for (const TVariavelRelatorio& item : variaveis.Itens())
+        if (!EhCategoria(item.Nome))
+            valores.insert(item.Nome, item.Valor);
+
+    QString preenchido;
+    preenchido.reserve(memo.size());
+    qsizetype i = 0;
+    while (i < memo.size()) {
+        const qsizetype abre = memo.indexOf(QLatin1Char('['), i);
+        if (abre < 0) {
+            preenchido.append(QStringView(memo).mid(i));
+            break;
+        }
+        preenchido.append(QStringView(memo).mid(i, abre - i));
+        qsizetype fecha = abre + 1;
+        while (fecha < memo.size() && memo.at(fecha) != QLatin1Char(']') && memo.at(fecha) != QLatin1Char('['))
+            ++fecha;
+        if (fecha >= memo.size() || memo.at(fecha) == QLatin1Char('[')) {
+            // no reference starts here; a later "[" may still open one
+            preenchido.append(QLatin1Char('['));
+            i = abre + 1;
+            continue;
+        }
+        const QStringView referencia = QStringView(memo).mid(abre, fecha - abre + 1);
+        const auto valor = valores.constFind(FormaUnica(referencia.mid(1, referencia.size() - 2).toString()));
+        QString impresso;
+        if (valor == valores.cend()) {
+            impresso = referencia.toString();
+        } else {
+            const auto literal = AvaliaLiteral(*valor);
+            impresso = literal ? TextoDoValor(*literal, separador) : *valor;
+        }
+        if (preenchido.size() + impresso.size() > LimiteTextoPreenchido)
+            impresso = referencia.toString();
+        preenchido.append(impresso);
+        i = fecha + 1;
+    }
+    return preenchido;
+}
