@@ -89,7 +89,7 @@ qsizetype TVariaveisRelatorio::IndiceDaCategoria(const QString& categoria) const
 
 void TVariaveisRelatorio::AdicionaVariavel(const QString& nome)
 {
-    if (nome.isEmpty())
+    if (nome.trimmed().isEmpty())
         return;
     if (EhCategoria(nome)) {
         if (IndiceDaCategoria(nome) < 0)
@@ -103,7 +103,7 @@ void TVariaveisRelatorio::AdicionaVariavel(const QString& nome)
 bool TVariaveisRelatorio::AdicionaVariavel(const QString& nome, const QString& categoria,
                                            const QString& valor)
 {
-    if (nome.isEmpty() || EhCategoria(nome))
+    if (nome.isEmpty() || EhCategoria(nome) || SemBrancosIniciais(categoria).isEmpty())
         return false;
     if (const qsizetype existente = IndiceDe(nome); existente >= 0) {
         FItens[existente].Valor = valor;

@@ -26,13 +26,13 @@ public:
     void Limpa();
 
     // A name beginning with a blank adds that category heading at the end (once); any other name
-    // adds a variable with no value at the end of the list, i.e. under the last heading. An empty
-    // name or one already present changes nothing.
+    // adds a variable with no value at the end of the list, i.e. under the last heading. A name
+    // that is empty or all blanks, or one already present, changes nothing.
     void AdicionaVariavel(const QString& nome);
 
     // Adds the variable at the end of the category, creating the heading at the end of the list
     // when missing. A variable of that name that already exists keeps its place and takes the value.
-    // False for an empty name or a name beginning with a blank.
+    // False for an empty name, a name beginning with a blank, or an empty category.
     bool AdicionaVariavel(const QString& nome, const QString& categoria, const QString& valor);
 
     // Sets the value; a missing variable is added at the end of the list, so it lands under the

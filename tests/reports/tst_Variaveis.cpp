@@ -87,6 +87,8 @@ void TstVariaveis::categorias_naOrdemDaJanela()
     QVERIFY(v.AdicionaVariavel(QStringLiteral("Logo"), QStringLiteral("Figuras"), QString()));
     QVERIFY(!v.AdicionaVariavel(QStringLiteral(" Falsa"), QStringLiteral("Figuras"), QString()));
     QVERIFY(!v.AdicionaVariavel(QString(), QStringLiteral("Figuras"), QString()));
+    QVERIFY(!v.AdicionaVariavel(QStringLiteral("Sem categoria"), QStringLiteral("  "), QString()));
+    v.AdicionaVariavel(QStringLiteral("   "));
 
     QStringList ordem;
     for (const TVariavelRelatorio& item : v.Itens())
