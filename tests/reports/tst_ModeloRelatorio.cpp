@@ -22,7 +22,7 @@ private slots:
     void arquivo_caractereDeControleNaoEstragaArquivo();
     void arquivo_ruimRecusadoModeloIntacto_data();
     void arquivo_ruimRecusadoModeloIntacto();
-    void arquivo_grandeRecusadoSemLer();
+    void arquivo_ausenteOuGrandeRecusado();
 };
 
 namespace {
@@ -236,7 +236,7 @@ void TstModeloRelatorio::arquivo_ruimRecusadoModeloIntacto()
     QCOMPARE(modelo, antes);
 }
 
-void TstModeloRelatorio::arquivo_grandeRecusadoSemLer()
+void TstModeloRelatorio::arquivo_ausenteOuGrandeRecusado()
 {
     QTemporaryDir pasta;
     const QString arquivo = pasta.filePath(QStringLiteral("grande.fr3"));
@@ -250,6 +250,9 @@ void TstModeloRelatorio::arquivo_grandeRecusadoSemLer()
     QVERIFY(!AbreModelo(arquivo, modelo, erro, avisos));
     QVERIFY2(erro.contains(QStringLiteral("17 MiB, acima do limite de 16 MiB")), qPrintable(erro));
     QCOMPARE(modelo, TModeloRelatorio());
+
+    QVERIFY(!AbreModelo(pasta.filePath(QStringLiteral("nenhum.fr3")), modelo, erro, avisos));
+    QVERIFY2(erro.endsWith(QStringLiteral("nenhum.fr3\": o arquivo não existe.")), qPrintable(erro));
 }
 
 VX520_TEST_MAIN(TstModeloRelatorio)
