@@ -285,6 +285,7 @@ private:
     void Variaveis(TModeloRelatorio& m);
     void Pagina(TModeloRelatorio& m);
     void Objeto(TPaginaRelatorio& p, TTipoObjeto tipo);
+    bool FiguraEmbutida(TObjetoRelatorio& o);
     bool Nome(const QString& nome);
     void Desconhecido();
     bool Falhou() const { return !FMotivo.isEmpty() || FR.hasError(); }
@@ -444,6 +445,26 @@ void TLeitor::Pagina(TModeloRelatorio& m)
     m.Paginas << p;
 }
 
+bool TLeitor::FiguraEmbutida(TObjetoRelatorio& o)
+{
+    QByteArray base64 = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toLatin1();
+    if (FR.hasError())
+        return false;   // a cut-off file: report that, not the half picture
+    base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+    if (base64.size() / 4 * 3 > TamanhoMaximoFigura) {
+        Erro(QStringLiteral("figura embutida em \"%1\" maior que %2 MiB")
+                 .arg(o.Nome.left(60)).arg(TamanhoMaximoFigura / (1024 * 1024)));
+        return false;
+    }
+    const auto decodificada = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decodificada || !decodificada.decoded.startsWith("\x89PNG\r\n\x1a\n")) {
+        Erro(QStringLiteral("figura embutida em \"%1\" não é uma imagem PNG").arg(o.Nome.left(60)));
+        return false;
+    }
+    o.FiguraPng = decodificada.decoded;
+    return true;
+}
+
 void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
 {
     if (++FObjetos > MaximoObjetos) {
@@ -504,21 +525,8 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
         if (tipo == TTipoObjeto::otMemo && FR.name() == QLatin1String("texto")) {
             o.Texto = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         } else if (tipo == TTipoObjeto::otFigura && FR.name() == QLatin1String("png")) {
-            QByteArray base64 = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toLatin1();
-            if (FR.hasError())
-                return;   // a cut-off file: report that, not the half picture
-            base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
-            if (base64.size() / 4 * 3 > TamanhoMaximoFigura) {
-                Erro(QStringLiteral("figura embutida em \"%1\" maior que %2 MiB")
-                         .arg(o.Nome.left(60)).arg(TamanhoMaximoFigura / (1024 * 1024)));
+            if (!FiguraEmbutida(o))
                 return;
-            }
-            const auto decodificada = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-            if (!decodificada || !decodificada.decoded.startsWith("\x89PNG\r\n\x1a\n")) {
-                Erro(QStringLiteral("figura embutida em \"%1\" não é uma imagem PNG").arg(o.Nome.left(60)));
-                return;
-            }
-            o.FiguraPng = decodificada.decoded;
         } else {
             Desconhecido();
         }
