@@ -1,0 +1,259 @@
+#include "ArquivoModelo.h"
+#include "ModeloRelatorio.h"
+#include "TesteBase.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+// The template model and its ".fr3" file: fresh unique names, a byte-exact round trip of every kind
+// of object, and bad files refused with a message while the caller's model stays as it was.
+class TstModeloRelatorio : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void nomes_unicosEmTodoModelo();
+    void arquivo_idaEVoltaByteAByte();
+    void arquivo_desconhecidoViraAviso();
+    void arquivo_caractereDeControleNaoEstragaArquivo();
+    void arquivo_ruimRecusadoModeloIntacto_data();
+    void arquivo_ruimRecusadoModeloIntacto();
+    void arquivo_ausenteOuGrandeRecusado();
+};
+
+namespace {
+
+QByteArray Png()
+{
+    QImage imagem(4, 3, QImage::Format_RGB32);
+    imagem.fill(QColor(10, 200, 30));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A template holding every kind of object, with texts that need escaping.
+TModeloRelatorio ModeloCompleto()
+{
+    TModeloRelatorio m;
+    m.Nome = QStringLiteral("Relatório de Balanceamento");
+    m.Variaveis = {{QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")},
+                   {QStringLiteral("Balanceamento"), QStringLiteral("Peso Inicial 1"), QStringLiteral("'It''s <&> \"x\"\r\n\tz'")}};
+    const int p = m.AdicionaPagina();
+    TObjetoRelatorio& memo = m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 120, 900, 60));
+    memo.Texto = QStringLiteral("Cliente: [Cliente]\nPeso: [Peso Inicial 1] <g> & ção\ttab\r\n  fim ");
+    memo.Fonte = QStringLiteral("DejaVu Sans");
+    memo.TamanhoFonte = 14;
+    memo.Negrito = true;
+    memo.Italico = true;
+    memo.CorTexto = QColor(0x12, 0xAB, 0xEF);
+    memo.AlinhamentoH = TAlinhamentoH::ahDireita;
+    memo.AlinhamentoV = TAlinhamentoV::avCentro;
+    memo.QuebraLinha = false;
+    memo.Moldura = {true, 5, QColor(255, 0, 0)};
+    memo.Preenchimento = QColor(240, 240, 200);
+    TObjetoRelatorio& peca = m.AdicionaObjeto(p, TTipoObjeto::otFigura, QRect(100, 300, 500, 400));
+    peca.Nome = QStringLiteral("PicturePeca");
+    peca.Ajuste = TAjusteFigura::afEsticadoProporcional;
+    peca.ArquivoFigura = QStringLiteral("/tmp/peça.png");
+    m.AdicionaObjeto(p, TTipoObjeto::otFigura, QRect(10, 250, 300, 200)).FiguraPng = Png();
+    TObjetoRelatorio& linha = m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(100, 800, 1900, -50));
+    linha.Moldura.Largura = 7;
+    linha.Moldura.Cor = QColor(0, 0, 128);
+    TObjetoRelatorio& retangulo = m.AdicionaObjeto(p, TTipoObjeto::otRetangulo, QRect(100, 900, 800, 300));
+    retangulo.Moldura = {true, 3, QColor(1, 2, 3)};
+    TObjetoRelatorio& grafico = m.AdicionaObjeto(p, TTipoObjeto::otGraficoPolar, QRect(1000, 900, 800, 800));
+    grafico.Plano = 2;
+    grafico.VarAnguloInicial = QStringLiteral("Ângulo Inicial 2");
+    grafico.VarPesoInicial = QStringLiteral("Peso Inicial 2");
+    grafico.VarAnguloFinal = QStringLiteral("Ângulo Final 2");
+    grafico.VarPesoFinal = QStringLiteral("Peso Final 2");
+    const int p2 = m.AdicionaPagina();
+    m.Paginas[p2].Papel = TPapel::ppPersonalizado;
+    m.Paginas[p2].TamanhoPersonalizado = QSize(1000, 1500);
+    m.Paginas[p2].Paisagem = true;
+    m.Paginas[p2].MargemEsquerda = 0;
+    m.AdicionaObjeto(p2, TTipoObjeto::otMemo, QRect(0, 0, 10, 10));
+    return m;
+}
+
+QByteArray TrocaNoModelo(const QByteArray& de, const QByteArray& para)
+{
+    QByteArray bytes = EscreveModelo(ModeloCompleto());
+    Q_ASSERT(bytes.contains(de));
+    return bytes.replace(de, para);
+}
+
+} // namespace
+
+void TstModeloRelatorio::nomes_unicosEmTodoModelo()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    QCOMPARE(m.Paginas[p].Nome, QStringLiteral("Pagina1"));
+    QCOMPARE(m.AdicionaObjeto(p, TTipoObjeto::otMemo, {}).Nome, QStringLiteral("Memo1"));
+    QCOMPARE(m.AdicionaObjeto(p, TTipoObjeto::otMemo, {}).Nome, QStringLiteral("Memo2"));
+    QVERIFY(m.Renomeia(QStringLiteral("Memo1"), QStringLiteral("Titulo")));
+    // A freed name is reused; names are unique across pages and objects alike.
+    const int p2 = m.AdicionaPagina();
+    QCOMPARE(m.AdicionaObjeto(p2, TTipoObjeto::otMemo, {}).Nome, QStringLiteral("Memo1"));
+    QCOMPARE(m.AdicionaObjeto(p2, TTipoObjeto::otFigura, {}).Nome, QStringLiteral("Picture1"));
+    QVERIFY(!m.Renomeia(QStringLiteral("Memo2"), QStringLiteral("Titulo")));
+    QVERIFY(!m.Renomeia(QStringLiteral("Memo2"), QStringLiteral("Pagina2")));
+    QVERIFY(!m.Renomeia(QStringLiteral("Memo2"), QStringLiteral(" ")));
+    QVERIFY(m.Objeto(QStringLiteral("Memo2")));
+    QCOMPARE(m.NumeroObjetos(), 4);
+}
+
+void TstModeloRelatorio::arquivo_idaEVoltaByteAByte()
+{
+    const TModeloRelatorio original = ModeloCompleto();
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("modelo.fr3"));
+    QString erro;
+    QVERIFY2(GravaModelo(arquivo, original, erro), qPrintable(erro));
+
+    TModeloRelatorio lido;
+    QStringList avisos;
+    QVERIFY2(AbreModelo(arquivo, lido, erro, avisos), qPrintable(erro));
+    QVERIFY(avisos.isEmpty());
+    QCOMPARE(lido, original);
+    QCOMPARE(EscreveModelo(lido), EscreveModelo(original));
+
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<modelo-relatorio versao=\"1\""));
+    QVERIFY(bytes.contains("cor=\"#12ABEF\""));
+    QCOMPARE(TamanhoPapel(lido.Paginas[1]), QSize(1500, 1000));
+}
+
+void TstModeloRelatorio::arquivo_desconhecidoViraAviso()
+{
+    QByteArray bytes = TrocaNoModelo("<texto>", "<enfeite a=\"1\"><b/></enfeite><texto>");
+    bytes.replace("negrito=", "brilho=\"9\" negrito=");
+    TModeloRelatorio m;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(bytes, m, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(avisos.size(), 3);   // "brilho" on both memos, <enfeite> in the first
+    QVERIFY(avisos.join(u'|').contains(QStringLiteral("<enfeite>")));
+    QVERIFY(avisos.join(u'|').contains(QStringLiteral("\"brilho\"")));
+    QCOMPARE(m, ModeloCompleto());
+}
+
+void TstModeloRelatorio::arquivo_caractereDeControleNaoEstragaArquivo()
+{
+    // XML cannot hold these characters: a text pasted with one must still give a file that opens.
+    TModeloRelatorio m;
+    m.AdicionaObjeto(m.AdicionaPagina(), TTipoObjeto::otMemo, {}).Texto = QStringLiteral("a\x01" "b\x1B");
+    m.Variaveis = {{QStringLiteral("Balanceamento"), QStringLiteral("x\x02"), QStringLiteral("'\x7F'")}};
+    TModeloRelatorio lido;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(EscreveModelo(m), lido, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(lido.Paginas[0].Objetos[0].Texto, QStringLiteral("ab"));
+    QCOMPARE(lido.Variaveis[0].Nome, QStringLiteral("x"));
+    QCOMPARE(lido.Variaveis[0].Valor, QStringLiteral("'\x7F'"));
+}
+
+void TstModeloRelatorio::arquivo_ruimRecusadoModeloIntacto_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("motivo");
+
+    QByteArray aleatorio(4096, Qt::Uninitialized);
+    QRandomGenerator gerador(520);
+    for (char& c : aleatorio)
+        c = char(gerador.bounded(256));
+    const QByteArray completo = EscreveModelo(ModeloCompleto());
+    QByteArray muitos = "<?xml version=\"1.0\"?><modelo-relatorio versao=\"1\"><pagina nome=\"P\">";
+    for (int i = 0; i <= ArquivoModelo::MaximoObjetos; ++i)
+        muitos += "<linha nome=\"L" + QByteArray::number(i) + "\"/>";
+    muitos += "</pagina></modelo-relatorio>";
+    QByteArray paginas = "<modelo-relatorio versao=\"1\">";
+    for (int i = 0; i <= ArquivoModelo::MaximoPaginas; ++i)
+        paginas += "<pagina nome=\"P" + QByteArray::number(i) + "\"/>";
+    paginas += "</modelo-relatorio>";
+    const QByteArray grandeBase64 = QByteArray(ArquivoModelo::TamanhoMaximoFigura + 3, 'A').toBase64();
+
+    QTest::newRow("bytes aleatórios") << aleatorio << QStringLiteral("não é XML válido");
+    QTest::newRow("vazio") << QByteArray() << QStringLiteral("vazio");
+    QTest::newRow("truncado") << completo.left(completo.size() / 2) << QStringLiteral("incompleto");
+    QTest::newRow("DOCTYPE com entidade")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+                      "<modelo-relatorio versao=\"1\" nome=\"&x;\"/>")
+        << QStringLiteral("DOCTYPE");
+    QTest::newRow("entidade sem declaração")
+        << QByteArray("<modelo-relatorio versao=\"1\" nome=\"&x;\"/>") << QStringLiteral("não é XML válido");
+    QTest::newRow("versão 2") << TrocaNoModelo("versao=\"1\"", "versao=\"2\"") << QStringLiteral("versão de formato \"2\"");
+    QTest::newRow("sem versão") << TrocaNoModelo("versao=\"1\"", "") << QStringLiteral("versão de formato");
+    QTest::newRow("outra raiz") << QByteArray("<html/>") << QStringLiteral("elemento raiz <html>");
+    QTest::newRow("largura absurda") << TrocaNoModelo("largura=\"900\"", "largura=\"99999999\"")
+                                     << QStringLiteral("\"largura\" fora do intervalo");
+    QTest::newRow("fonte absurda") << TrocaNoModelo("tamanho-fonte=\"14\"", "tamanho-fonte=\"100000\"")
+                                   << QStringLiteral("\"tamanho-fonte\" fora do intervalo");
+    QTest::newRow("número inválido") << TrocaNoModelo("x=\"100\"", "x=\"1e3\"") << QStringLiteral("\"x\" fora do intervalo");
+    QTest::newRow("cor inválida") << TrocaNoModelo("cor=\"#12ABEF\"", "cor=\"red\"") << QStringLiteral("#RRGGBB");
+    QTest::newRow("nome repetido") << TrocaNoModelo("nome=\"Memo2\"", "nome=\"PicturePeca\"")
+                                   << QStringLiteral("\"PicturePeca\" aparece em mais de um");
+    QTest::newRow("objeto sem nome") << TrocaNoModelo("nome=\"Memo2\"", "") << QStringLiteral("falta o atributo \"nome\"");
+    QTest::newRow("objetos demais") << muitos << QStringLiteral("mais de 5000 objetos");
+    QTest::newRow("páginas demais") << paginas << QStringLiteral("mais de 100 páginas");
+    QTest::newRow("figura grande") << TrocaNoModelo("arquivo=\"\">", "arquivo=\"\"><png>" + grandeBase64 + "</png>")
+                                   << QStringLiteral("maior que 8 MiB");
+    QTest::newRow("figura não PNG") << TrocaNoModelo("arquivo=\"\">", "arquivo=\"\"><png>QUJD</png>")
+                                    << QStringLiteral("não é uma imagem PNG");
+    QTest::newRow("segundo modelo") << completo + "<modelo-relatorio versao=\"1\"/>" << QStringLiteral("não é XML válido");
+}
+
+void TstModeloRelatorio::arquivo_ruimRecusadoModeloIntacto()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, motivo);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("ruim.fr3"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    TModeloRelatorio modelo;
+    modelo.Nome = QStringLiteral("anterior");
+    modelo.AdicionaPagina();
+    const TModeloRelatorio antes = modelo;
+    QString erro;
+    QStringList avisos;
+    QVERIFY(!AbreModelo(arquivo, modelo, erro, avisos));
+    QVERIFY2(erro.startsWith(QStringLiteral("Não foi possível abrir o modelo \"%1\": ").arg(arquivo)), qPrintable(erro));
+    QVERIFY2(erro.contains(motivo), qPrintable(erro));
+    QCOMPARE(modelo, antes);
+}
+
+void TstModeloRelatorio::arquivo_ausenteOuGrandeRecusado()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("grande.fr3"));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(17 * 1024 * 1024));   // sparse: costs no disk
+    f.close();
+    TModeloRelatorio modelo;
+    QString erro;
+    QStringList avisos;
+    QVERIFY(!AbreModelo(arquivo, modelo, erro, avisos));
+    QVERIFY2(erro.contains(QStringLiteral("17 MiB, acima do limite de 16 MiB")), qPrintable(erro));
+    QCOMPARE(modelo, TModeloRelatorio());
+
+    QVERIFY(!AbreModelo(pasta.filePath(QStringLiteral("nenhum.fr3")), modelo, erro, avisos));
+    QVERIFY2(erro.endsWith(QStringLiteral("nenhum.fr3\": o arquivo não existe.")), qPrintable(erro));
+}
+
+VX520_TEST_MAIN(TstModeloRelatorio)
+#include "tst_ModeloRelatorio.moc"
