@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ModeloRelatorio.h"
+#include "Variaveis.h"
+
+#include <QChar>
+#include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QList>
+#include <QPointF>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Preparing a report: the template filled with the variables, as pages of plain drawing steps in
+// layout units (0.1 mm). The preview, the PDF and a thumbnail all draw these steps with the one
+// routine of Pintor.h, so what the operator sees is what the customer gets.
+
+enum class TTipoPasso { tpTexto, tpRetangulo, tpLinha, tpFigura, tpGraficoPolar };
+
+// One vector of the polar chart: angle in degrees (0 at the top, growing clockwise) and mass.
+struct TVetorPolar
+{
+    double Angulo = 0;
+    double Peso = 0;
+};
+
+// One drawing step. Only the fields of its kind matter.
+struct TPassoDesenho
+{
+    TTipoPasso Tipo = TTipoPasso::tpTexto;
+    QRect Caixa;                     // layout units, from the paper's top-left corner
+
+    // Text: already filled, drawn in Caixa.
+    QString Texto;
+    QString Fonte;
+    int TamanhoFonte = 10;           // points
+    bool Negrito = false;
+    bool Italico = false;
+    QColor CorTexto = Qt::black;
+    TAlinhamentoH AlinhamentoH = TAlinhamentoH::ahEsquerda;
+    TAlinhamentoV AlinhamentoV = TAlinhamentoV::avTopo;
+    bool QuebraLinha = true;
+
+    // Rectangle: fill (invalid: none), then the frame when visible.
+    TMoldura Moldura;
+    QColor Preenchimento;
+
+    // Line: from Linha.p1() to Linha.p2(), with Moldura's width and colour.
+    QLine Linha;
+
+    // Picture: the loaded image, placed by RetanguloDaFigura.
+    QImage Imagem;
+    TAjusteFigura Ajuste = TAjusteFigura::afAutomatico;
+
+    // Polar chart: a vector that is missing draws no arrow.
+    std::optional<TVetorPolar> Inicial;
+    std::optional<TVetorPolar> Final;
+};
+
+struct TPaginaPreparada
+{
+    QSize Tamanho;                   // paper width × height in layout units, orientation applied
+    QList<TPassoDesenho> Passos;     // in drawing order
+};
+
+struct TDocumentoPreparado
+{
+    QString Nome;                    // the template's name, the PDF's title
+    QList<TPaginaPreparada> Paginas;
+};
+
+// Called with a copy of each object before it is prepared: the program may change what it prints
+// (the report window loads the part's picture into "PicturePeca"). The template is never changed.
+using TAntesDeImprimir = std::function<void(TObjetoRelatorio&)>;
+
+// The hook of the report window: each picture object named "PicturePeca" shows the picture file
+// figuraRotor instead of its own picture; an empty figuraRotor leaves the objects as they are.
+TAntesDeImprimir CarregaFiguraPeca(const QString& figuraRotor);
+
+// The filled pages. A picture that cannot be read (missing or unreadable file, no picture at all)
+// gives no step; a polar chart whose values are missing or not numbers draws no arrow.
+TDocumentoPreparado Prepara(const TModeloRelatorio& modelo, const TVariaveisRelatorio& variaveis,
+                            QChar separadorDecimal, const TAntesDeImprimir& antes = {});
+
+// A number from a variable's value as the report prints it: a number literal, or a text holding a
+// number with a point or a comma as decimal separator, optionally followed by a unit ("12,5 g").
+// Nothing for anything else.
+std::optional<double> NumeroDoValor(const QString& valor);
+
+// Where a picture lands in its box: automatic size puts it at the box's top-left corner at its own
+// size (its resolution, or 96 dpi when it has none); stretched fills the box keeping its proportions,
+// centred.
+QRectF RetanguloDaFigura(const QRectF& caixa, const QImage& imagem, TAjusteFigura ajuste);
+
+// The polar chart's grid in a box: room is left around the outer circle for the angle labels.
+struct TGeometriaPolar
+{
+    QPointF Centro;
+    double Raio = 0;                 // outer circle
+};
+TGeometriaPolar GeometriaPolar(const QRectF& caixa);
+
+// The tip of a vector's arrow: angle 0 at the top, growing clockwise, as the vector meters show it;
+// pesoMaximo lies on the outer circle.
+QPointF PontaDoVetor(const TGeometriaPolar& geometria, double angulo, double peso, double pesoMaximo);
+
+// The mass on the outer circle: the larger of the two vectors' masses; 0 when neither has one.
+double PesoMaximo(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_);
