@@ -1,5 +1,6 @@
 #include "Preparacao.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 
@@ -11,13 +12,18 @@ namespace {
 
 const QString NomeFiguraPeca = QStringLiteral("PicturePeca");
 
+// A photo of the part is a few megabytes; anything far larger is not read at all.
+constexpr qint64 TamanhoMaximoArquivoFigura = 64 * 1024 * 1024;
+
 // The embedded picture wins over the file. A file that is missing, unreadable or not a picture
 // gives a null image, and the caller draws nothing for it.
 QImage CarregaFigura(const TObjetoRelatorio& objeto)
 {
     if (!objeto.FiguraPng.isEmpty())
         return QImage::fromData(objeto.FiguraPng, "PNG");
-    if (objeto.ArquivoFigura.isEmpty())
+    // Only a plain file: a device or a pipe named in a template could block or never end.
+    const QFileInfo info(objeto.ArquivoFigura);
+    if (objeto.ArquivoFigura.isEmpty() || !info.isFile() || info.size() > TamanhoMaximoArquivoFigura)
         return {};
     QImageReader leitor(objeto.ArquivoFigura);
     leitor.setAutoTransform(true);

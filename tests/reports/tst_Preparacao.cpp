@@ -1,0 +1,293 @@
+#include "Pintor.h"
+#include "Preparacao.h"
+#include "TesteBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+// Preparing a report and drawing its pages: memos carry the filled texts, "PicturePeca" shows the
+// part's picture and a picture that cannot be read is left out, the polar chart's arrows point
+// where the vector meters would, and a drawn page shows the fills and arrows where they belong.
+class TstPreparacao : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void prepara_memosPreenchidosEFundoAntesDoTexto();
+    void prepara_figuraDaPecaEFiguraIlegivel();
+    void numeroDoValor_data();
+    void numeroDoValor();
+    void grafico_pontaDoVetor_data();
+    void grafico_pontaDoVetor();
+    void grafico_valoresAusentesNaoDesenhamSeta();
+    void figura_ajusteProporcionalCentrado();
+    void desenho_pixelsDaPagina();
+};
+
+namespace {
+
+QString Png(const QString& caminho, QSize tamanho, const QColor& cor)
+{
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    imagem.fill(cor);
+    imagem.save(caminho, "PNG");
+    return caminho;
+}
+
+TVariaveisRelatorio VariaveisDoPlano()
+{
+    TVariaveisRelatorio variaveis;
+    variaveis.AdicionaVariavel(QStringLiteral("Cliente"), QStringLiteral("Dados Adicionais"),
+                               QStringLiteral("'Metalúrgica D''Ávila'"));
+    variaveis.AdicionaVariavel(QStringLiteral("Angulo Inicial 1"), QStringLiteral("Balanceamento"),
+                               QStringLiteral("'90,0'"));
+    variaveis.AdicionaVariavel(QStringLiteral("Peso Inicial 1"), QStringLiteral("Balanceamento"),
+                               QStringLiteral("'12,50'"));
+    variaveis.AdicionaVariavel(QStringLiteral("Angulo Final 1"), QStringLiteral("Balanceamento"), QStringLiteral("180"));
+    variaveis.AdicionaVariavel(QStringLiteral("Peso Final 1"), QStringLiteral("Balanceamento"), QStringLiteral("6.25"));
+    return variaveis;
+}
+
+TObjetoRelatorio& Grafico(TModeloRelatorio& modelo, const QRect& caixa)
+{
+    TObjetoRelatorio& grafico = modelo.AdicionaObjeto(0, TTipoObjeto::otGraficoPolar, caixa);
+    grafico.VarAnguloInicial = QStringLiteral("Angulo Inicial 1");
+    grafico.VarPesoInicial = QStringLiteral("Peso Inicial 1");
+    grafico.VarAnguloFinal = QStringLiteral("Angulo Final 1");
+    grafico.VarPesoFinal = QStringLiteral("Peso Final 1");
+    return grafico;
+}
+
+bool Perto(const QColor& a, const QColor& b, int tolerancia = 40)
+{
+    return std::abs(a.red() - b.red()) <= tolerancia && std::abs(a.green() - b.green()) <= tolerancia
+        && std::abs(a.blue() - b.blue()) <= tolerancia;
+}
+
+} // namespace
+
+void TstPreparacao::prepara_memosPreenchidosEFundoAntesDoTexto()
+{
+    TModeloRelatorio modelo;
+    modelo.Nome = QStringLiteral("Teste");
+    modelo.AdicionaPagina();
+    modelo.Paginas[0].Paisagem = true;
+    TObjetoRelatorio& memo = modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 100, 800, 60));
+    memo.Texto = QStringLiteral("Cliente: [Cliente]; peso [Peso Inicial 1]; [Desconhecida]");
+    memo.Preenchimento = QColor(255, 255, 0);
+    memo.AlinhamentoH = TAlinhamentoH::ahDireita;
+    memo.Negrito = true;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 200, 800, 60)).Texto = QStringLiteral("sem fundo");
+
+    const TDocumentoPreparado documento = Prepara(modelo, VariaveisDoPlano(), QLatin1Char(','));
+    QCOMPARE(documento.Nome, QStringLiteral("Teste"));
+    QCOMPARE(documento.Paginas.size(), 1);
+    QCOMPARE(documento.Paginas[0].Tamanho, QSize(2970, 2100));
+    const auto& passos = documento.Paginas[0].Passos;
+    // the fill goes under its text; a memo without fill or frame is its text alone
+    QCOMPARE(passos.size(), 3);
+    QCOMPARE(passos[0].Tipo, TTipoPasso::tpRetangulo);
+    QCOMPARE(passos[0].Preenchimento, QColor(255, 255, 0));
+    QCOMPARE(passos[1].Tipo, TTipoPasso::tpTexto);
+    QCOMPARE(passos[1].Texto, QStringLiteral("Cliente: Metalúrgica D'Ávila; peso 12,50; [Desconhecida]"));
+    QCOMPARE(passos[1].AlinhamentoH, TAlinhamentoH::ahDireita);
+    QVERIFY(passos[1].Negrito);
+    QCOMPARE(passos[1].Caixa, QRect(100, 100, 800, 60));
+    QCOMPARE(passos[2].Texto, QStringLiteral("sem fundo"));
+}
+
+void TstPreparacao::prepara_figuraDaPecaEFiguraIlegivel()
+{
+    QTemporaryDir pasta;
+    const QString peca = Png(pasta.filePath(QStringLiteral("peca.png")), QSize(8, 4), QColor(0, 200, 0));
+    const QString lixo = pasta.filePath(QStringLiteral("lixo.png"));
+    {
+        QFile arquivo(lixo);
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write("isto nao e uma figura");
+    }
+
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    TObjetoRelatorio& figuraPeca = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 100, 100));
+    QVERIFY(modelo.Renomeia(figuraPeca.Nome, QStringLiteral("PicturePeca")));
+    modelo.Paginas[0].Objetos[0].ArquivoFigura = pasta.filePath(QStringLiteral("ausente.png"));
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 200, 100, 100)).ArquivoFigura = lixo;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 400, 100, 100)).ArquivoFigura =
+        pasta.filePath(QStringLiteral("ausente.png"));
+#ifdef Q_OS_UNIX
+    // a pipe with no writer would block the report for ever: only plain files are read
+    const QString cano = pasta.filePath(QStringLiteral("cano.png"));
+    QCOMPARE(mkfifo(QFile::encodeName(cano).constData(), 0600), 0);
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 600, 100, 100)).ArquivoFigura = cano;
+#endif
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 800, 100, 100)).ArquivoFigura = pasta.path();
+    const TModeloRelatorio original = modelo;
+
+    // the part's picture replaces the one the template names; unreadable and missing ones are left out
+    const TDocumentoPreparado comPeca = Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(peca));
+    QCOMPARE(comPeca.Paginas[0].Passos.size(), 1);
+    QCOMPARE(comPeca.Paginas[0].Passos[0].Tipo, TTipoPasso::tpFigura);
+    QCOMPARE(comPeca.Paginas[0].Passos[0].Imagem.size(), QSize(8, 4));
+    QCOMPARE(comPeca.Paginas[0].Passos[0].Caixa, QRect(0, 0, 100, 100));
+    QCOMPARE(modelo, original);
+
+    // no part picture (or a missing one): PicturePeca keeps its own file, here missing, so nothing
+    QVERIFY(Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(QString())).Paginas[0].Passos.isEmpty());
+    QVERIFY(Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(pasta.filePath(QStringLiteral("x.png"))))
+                .Paginas[0]
+                .Passos.isEmpty());
+}
+
+void TstPreparacao::numeroDoValor_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<bool>("temNumero");
+    QTest::addColumn<double>("numero");
+    QTest::newRow("literal numerico") << "12.5" << true << 12.5;
+    QTest::newRow("texto com virgula") << "'12,5'" << true << 12.5;
+    QTest::newRow("texto com ponto") << "'-3.25'" << true << -3.25;
+    QTest::newRow("texto com unidade") << "'45,0 g'" << true << 45.0;
+    QTest::newRow("texto com grau") << "'270°'" << true << 270.0;
+    QTest::newRow("texto nao numerico") << "'abc'" << false << 0.0;
+    QTest::newRow("texto vazio") << "' '" << false << 0.0;
+    QTest::newRow("dois separadores") << "'1.234,5'" << false << 0.0;
+    QTest::newRow("booleano") << "True" << false << 0.0;
+    QTest::newRow("valor cru") << "7,5" << true << 7.5;
+    QTest::newRow("vazio") << "" << false << 0.0;
+}
+
+void TstPreparacao::numeroDoValor()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, temNumero);
+    QFETCH(double, numero);
+    const auto resultado = NumeroDoValor(valor);
+    QCOMPARE(resultado.has_value(), temNumero);
+    if (temNumero)
+        QCOMPARE(*resultado, numero);
+}
+
+void TstPreparacao::grafico_pontaDoVetor_data()
+{
+    QTest::addColumn<double>("angulo");
+    QTest::addColumn<double>("peso");
+    QTest::addColumn<QPointF>("ponta");
+    // centre (500, 400), outer circle 100, mass 10 on it
+    QTest::newRow("0 para cima") << 0.0 << 10.0 << QPointF(500, 300);
+    QTest::newRow("90 para a direita") << 90.0 << 10.0 << QPointF(600, 400);
+    QTest::newRow("180 para baixo") << 180.0 << 10.0 << QPointF(500, 500);
+    QTest::newRow("270 para a esquerda") << 270.0 << 10.0 << QPointF(400, 400);
+    QTest::newRow("metade do peso") << 90.0 << 5.0 << QPointF(550, 400);
+    QTest::newRow("negativo e horario ao contrario") << -90.0 << 10.0 << QPointF(400, 400);
+    QTest::newRow("45 graus") << 45.0 << 10.0 << QPointF(500 + 70.710678, 400 - 70.710678);
+}
+
+void TstPreparacao::grafico_pontaDoVetor()
+{
+    QFETCH(double, angulo);
+    QFETCH(double, peso);
+    QFETCH(QPointF, ponta);
+    const TGeometriaPolar geometria{QPointF(500, 400), 100};
+    const QPointF resultado = PontaDoVetor(geometria, angulo, peso, 10);
+    QVERIFY2(std::abs(resultado.x() - ponta.x()) < 1e-4 && std::abs(resultado.y() - ponta.y()) < 1e-4,
+             qPrintable(QStringLiteral("(%1, %2)").arg(resultado.x()).arg(resultado.y())));
+}
+
+void TstPreparacao::grafico_valoresAusentesNaoDesenhamSeta()
+{
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    Grafico(modelo, QRect(0, 0, 1000, 1000));
+    TVariaveisRelatorio variaveis = VariaveisDoPlano();
+
+    auto passo = Prepara(modelo, variaveis, QLatin1Char(',')).Paginas[0].Passos.value(0);
+    QCOMPARE(passo.Tipo, TTipoPasso::tpGraficoPolar);
+    QVERIFY(passo.Inicial && passo.Final);
+    QCOMPARE(passo.Inicial->Angulo, 90.0);
+    QCOMPARE(passo.Inicial->Peso, 12.5);
+    QCOMPARE(passo.Final->Angulo, 180.0);
+    // the larger mass lies on the outer circle
+    QCOMPARE(PesoMaximo(passo.Inicial, passo.Final), 12.5);
+
+    variaveis.DefineValor(QStringLiteral("Peso Final 1"), QStringLiteral("'---'"));
+    modelo.Paginas[0].Objetos[0].VarAnguloInicial = QStringLiteral("Nao Existe");
+    passo = Prepara(modelo, variaveis, QLatin1Char(',')).Paginas[0].Passos.value(0);
+    QCOMPARE(passo.Tipo, TTipoPasso::tpGraficoPolar);
+    QVERIFY(!passo.Inicial);
+    QVERIFY(!passo.Final);
+    QCOMPARE(PesoMaximo(passo.Inicial, passo.Final), 0.0);
+}
+
+void TstPreparacao::figura_ajusteProporcionalCentrado()
+{
+    QImage larga(200, 100, QImage::Format_RGB32);
+    QCOMPARE(RetanguloDaFigura(QRectF(0, 0, 400, 400), larga, TAjusteFigura::afEsticadoProporcional),
+             QRectF(0, 100, 400, 200));
+    larga.setDotsPerMeterX(10000); // one dot per layout unit
+    larga.setDotsPerMeterY(10000);
+    QCOMPARE(RetanguloDaFigura(QRectF(50, 60, 10, 10), larga, TAjusteFigura::afAutomatico),
+             QRectF(50, 60, 200, 100));
+}
+
+void TstPreparacao::desenho_pixelsDaPagina()
+{
+    QTemporaryDir pasta;
+    const QString peca = Png(pasta.filePath(QStringLiteral("peca.png")), QSize(40, 20), QColor(0, 200, 0));
+
+    TModeloRelatorio modelo;
+    modelo.Nome = QStringLiteral("Página de teste");
+    modelo.AdicionaPagina();
+    TObjetoRelatorio& titulo = modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 100, 1900, 120));
+    titulo.Texto = QStringLiteral("Relatório de [Cliente]");
+    titulo.TamanhoFonte = 16;
+    titulo.Negrito = true;
+    titulo.AlinhamentoH = TAlinhamentoH::ahCentro;
+    titulo.Moldura.Visivel = true;
+    TObjetoRelatorio& faixa = modelo.AdicionaObjeto(0, TTipoObjeto::otRetangulo, QRect(100, 300, 1900, 100));
+    faixa.Preenchimento = QColor(255, 220, 0);
+    TObjetoRelatorio& linha = modelo.AdicionaObjeto(0, TTipoObjeto::otLinha, QRect(100, 450, 1900, 0));
+    linha.Moldura.Largura = 10;
+    Grafico(modelo, QRect(100, 500, 1000, 1000));
+    TObjetoRelatorio& figura = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(1200, 500, 800, 800));
+    QVERIFY(modelo.Renomeia(figura.Nome, QStringLiteral("PicturePeca")));
+    modelo.Paginas[0].Objetos.last().Ajuste = TAjusteFigura::afEsticadoProporcional;
+
+    const TDocumentoPreparado documento = Prepara(modelo, VariaveisDoPlano(), QLatin1Char(','), CarregaFiguraPeca(peca));
+    const double escala = 0.4;
+    QImage imagem(qRound(2100 * escala), qRound(2970 * escala), QImage::Format_ARGB32);
+    imagem.fill(Qt::transparent);
+    {
+        QPainter painter(&imagem);
+        DesenhaPagina(painter, documento.Paginas[0], escala);
+    }
+    imagem.save(QDir(TesteBase::PastaDeSaida(QStringLiteral("relatorio"))).filePath(QStringLiteral("preparacao.png")));
+
+    const auto pixel = [&](QPointF emUnidades) { return imagem.pixelColor((emUnidades * escala).toPoint()); };
+    QCOMPARE(pixel(QPointF(2050, 2900)), QColor(Qt::white));           // paper
+    QCOMPARE(pixel(QPointF(1000, 350)), QColor(255, 220, 0));          // the band's fill
+    QVERIFY(Perto(pixel(QPointF(1000, 450)), Qt::black));              // the line
+    QCOMPARE(pixel(QPointF(1600, 900)), QColor(0, 200, 0));            // part picture, centred in its box
+    QCOMPARE(pixel(QPointF(1600, 650)), QColor(Qt::white));            // above it: stretched, proportions kept
+
+    // initial arrow at 90 degrees (right, full radius), final at 180 (down, half the radius)
+    const TGeometriaPolar geometria = GeometriaPolar(QRectF(100, 500, 1000, 1000));
+    const QPointF centro = geometria.Centro;
+    const QPointF pontaInicial = PontaDoVetor(geometria, 90, 12.5, 12.5);
+    const QPointF pontaFinal = PontaDoVetor(geometria, 180, 6.25, 12.5);
+    QVERIFY(Perto(pixel((centro * 0.4 + pontaInicial * 0.6)), CorVetorInicial));
+    QVERIFY(Perto(pixel((centro * 0.4 + pontaFinal * 0.6)), CorVetorFinal));
+    // nothing drawn straight up from the centre, inside the inner circle, but the grid's radial line
+    const QColor acima = pixel(centro + QPointF(30, -geometria.Raio / 6));
+    QCOMPARE(acima, QColor(Qt::white));
+}
+
+VX520_TEST_MAIN(TstPreparacao)
+#include "tst_Preparacao.moc"
