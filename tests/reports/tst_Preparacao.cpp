@@ -29,6 +29,7 @@ private slots:
     void grafico_valoresAusentesNaoDesenhamSeta();
     void figura_ajusteProporcionalCentrado();
     void desenho_pixelsDaPagina();
+    void desenho_textoIgualEmQualquerResolucao();
 };
 
 namespace {
@@ -63,6 +64,17 @@ TObjetoRelatorio& Grafico(TModeloRelatorio& modelo, const QRect& caixa)
     grafico.VarAnguloFinal = QStringLiteral("Angulo Final 1");
     grafico.VarPesoFinal = QStringLiteral("Peso Final 1");
     return grafico;
+}
+
+// The box of the pixels that are not white.
+QRect Tinta(const QImage& imagem)
+{
+    QRect caixa;
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            if (imagem.pixelColor(x, y) != QColor(Qt::white))
+                caixa |= QRect(x, y, 1, 1);
+    return caixa;
 }
 
 bool Perto(const QColor& a, const QColor& b, int tolerancia = 40)
@@ -287,6 +299,36 @@ void TstPreparacao::desenho_pixelsDaPagina()
     // nothing drawn straight up from the centre, inside the inner circle, but the grid's radial line
     const QColor acima = pixel(centro + QPointF(30, -geometria.Raio / 6));
     QCOMPARE(acima, QColor(Qt::white));
+}
+
+void TstPreparacao::desenho_textoIgualEmQualquerResolucao()
+{
+    // A PDF page at 1200 dpi and a preview at 96 dpi must break and size the text alike: the font's
+    // size follows the layout, not the device's resolution.
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    modelo.Paginas[0].TamanhoPersonalizado = QSize(1000, 300);
+    modelo.Paginas[0].Papel = TPapel::ppPersonalizado;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(50, 50, 900, 200)).Texto =
+        QStringLiteral("Peso inicial 12,50 g em 90°");
+    const TPaginaPreparada pagina = Prepara(modelo, {}, QLatin1Char(',')).Paginas[0];
+
+    QList<QRect> tintas;
+    for (const int dpi : {96, 1200}) {
+        QImage imagem(500, 150, QImage::Format_RGB32);
+        imagem.setDotsPerMeterX(qRound(dpi / 0.0254));
+        imagem.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter painter(&imagem);
+        DesenhaPagina(painter, pagina, 0.5);
+        painter.end();
+        tintas.append(Tinta(imagem));
+    }
+    QVERIFY(tintas[0].width() > 100);
+    QVERIFY2(std::abs(tintas[0].width() - tintas[1].width()) <= 2
+                 && std::abs(tintas[0].height() - tintas[1].height()) <= 2,
+             qPrintable(QStringLiteral("%1x%2 / %3x%4")
+                            .arg(tintas[0].width()).arg(tintas[0].height())
+                            .arg(tintas[1].width()).arg(tintas[1].height())));
 }
 
 VX520_TEST_MAIN(TstPreparacao)
