@@ -113,6 +113,8 @@ bool ExportaPdf(const QString& arquivo, const TOpcoesPdf& opcoes, int paginas,
         return falha(QStringLiteral("o relatório não tem páginas"));
     if (!TamanhosValidos(opcoes))
         return falha(QStringLiteral("tamanho de página inválido"));
+    if (opcoes.Resolucao < 72 || opcoes.Resolucao > 9600)
+        return falha(QStringLiteral("resolução inválida (%1 dpi)").arg(opcoes.Resolucao));
 
     const QFileInfo destino(arquivo);
     const QFileInfo pasta(destino.absolutePath());

@@ -162,18 +162,21 @@ void TstExportaPdf::falha_naoDeixaNada_data()
 {
     QTest::addColumn<QString>("relativo");   // to the test's folder
     QTest::addColumn<int>("paginas");
+    QTest::addColumn<int>("resolucao");
     QTest::addColumn<QString>("motivo");
 
-    QTest::newRow("pasta inexistente") << "nao/existe/r.pdf" << 1 << "não existe";
-    QTest::newRow("pai é arquivo") << "arquivo.txt/r.pdf" << 1 << "não é uma pasta";
-    QTest::newRow("destino é pasta") << "sub" << 1 << "já existe uma pasta";
-    QTest::newRow("sem páginas") << "r.pdf" << 0 << "não tem páginas";
+    QTest::newRow("pasta inexistente") << "nao/existe/r.pdf" << 1 << 1200 << "não existe";
+    QTest::newRow("pai é arquivo") << "arquivo.txt/r.pdf" << 1 << 1200 << "não é uma pasta";
+    QTest::newRow("destino é pasta") << "sub" << 1 << 1200 << "já existe uma pasta";
+    QTest::newRow("sem páginas") << "r.pdf" << 0 << 1200 << "não tem páginas";
+    QTest::newRow("resolução zero") << "r.pdf" << 1 << 0 << "resolução inválida";
 }
 
 void TstExportaPdf::falha_naoDeixaNada()
 {
     QFETCH(QString, relativo);
     QFETCH(int, paginas);
+    QFETCH(int, resolucao);
     QFETCH(QString, motivo);
 
     QTemporaryDir pasta;
@@ -185,8 +188,10 @@ void TstExportaPdf::falha_naoDeixaNada()
     const QStringList antes = Conteudo(pasta.path());
 
     const QString arquivo = pasta.filePath(relativo);
+    TOpcoesPdf opcoes = Opcoes();
+    opcoes.Resolucao = resolucao;
     QString erro;
-    QVERIFY(!ExportaPdf(arquivo, Opcoes(), paginas, Desenha, erro));
+    QVERIFY(!ExportaPdf(arquivo, opcoes, paginas, Desenha, erro));
     QVERIFY2(erro.contains(QDir::toNativeSeparators(arquivo)) && erro.contains(motivo), qPrintable(erro));
     QCOMPARE(Conteudo(pasta.path()), antes);
     QVERIFY(Conteudo(pasta.filePath(QStringLiteral("sub"))).isEmpty());
