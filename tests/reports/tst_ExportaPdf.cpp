@@ -1,3 +1,4 @@
+#include "ExportaDocumento.h"
 #include "ExportaPdf.h"
 #include "TesteBase.h"
 
@@ -28,6 +29,7 @@ private slots:
     void falha_naoDeixaNada();
     void falha_discoCheioMantemPdfAnterior();
     void info_bytesQueNaoSaoPdfDaoMensagem();
+    void documento_preparadoViraPdf();
 };
 
 namespace {
@@ -237,6 +239,40 @@ void TstExportaPdf::info_bytesQueNaoSaoPdfDaoMensagem()
         QVERIFY(!CompletaInfoPdf(bytes, Opcoes(), saida, erro));
         QVERIFY2(erro.startsWith(QStringLiteral("o documento gerado não pôde ser completado")), qPrintable(erro));
     }
+}
+
+// A template filled from its variables and drawn by the one painter routine ends as a PDF with the
+// template's name, its paper and the filled texts.
+void TstExportaPdf::documento_preparadoViraPdf()
+{
+    TModeloRelatorio modelo;
+    modelo.Nome = Titulo;
+    modelo.AdicionaPagina();
+    modelo.Paginas[0].Paisagem = true;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 100, 1500, 80)).Texto =
+        QStringLiteral("Cliente: [Cliente] — [Desconhecida]");
+    TVariaveisRelatorio variaveis;
+    variaveis.AdicionaVariavel(QStringLiteral("Cliente"), QStringLiteral("Dados Adicionais"),
+                               QStringLiteral("'Metalúrgica D''Ávila'"));
+    const TDocumentoPreparado documento = Prepara(modelo, variaveis, QLatin1Char(','));
+
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("relatório.pdf"));
+    QString erro;
+    QVERIFY2(ExportaDocumento(arquivo, documento, erro), qPrintable(erro));
+    QString info;
+    EXECUTA_FERRAMENTA(info, "pdfinfo", (QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo}));
+    QCOMPARE(Campo(info, QStringLiteral("Title")), Titulo);
+    QVERIFY2(Campo(info, QStringLiteral("Page size")).startsWith(QStringLiteral("84")), qPrintable(info));
+    QString texto;
+    EXECUTA_FERRAMENTA(texto, "pdftotext",
+                       (QStringList{QStringLiteral("-enc"), QStringLiteral("UTF-8"), arquivo, QStringLiteral("-")}));
+    QVERIFY2(texto.contains(QStringLiteral("Cliente: Metalúrgica D'Ávila — [Desconhecida]")), qPrintable(texto));
+
+    const QString png = QDir(TesteBase::PastaDeSaida(QStringLiteral("reports"))).filePath(QStringLiteral("documento_pdf"));
+    QString nada;
+    EXECUTA_FERRAMENTA(nada, "pdftoppm", (QStringList{QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
+                                                      QStringLiteral("-singlefile"), arquivo, png}));
 }
 
 VX520_TEST_MAIN(TstExportaPdf)
