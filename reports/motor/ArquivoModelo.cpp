@@ -127,14 +127,14 @@ void EscreveObjeto(QXmlStreamWriter& x, const TObjetoRelatorio& o)
     EscreveGeometria(x, o);
     switch (o.Tipo) {
     case TTipoObjeto::otMemo:
-        x.writeAttribute(QStringLiteral("fonte"), TextoXml(o.Fonte));
-        x.writeAttribute(QStringLiteral("tamanho-fonte"), QString::number(o.TamanhoFonte));
-        x.writeAttribute(QStringLiteral("negrito"), Bool(o.Negrito));
-        x.writeAttribute(QStringLiteral("italico"), Bool(o.Italico));
-        x.writeAttribute(QStringLiteral("cor"), Cor(o.CorTexto));
-        x.writeAttribute(QStringLiteral("alinhamento-horizontal"), NomeDe(NomesAlinhamentoH, o.AlinhamentoH));
-        x.writeAttribute(QStringLiteral("alinhamento-vertical"), NomeDe(NomesAlinhamentoV, o.AlinhamentoV));
-        x.writeAttribute(QStringLiteral("quebra-linha"), Bool(o.QuebraLinha));
+        x.writeAttribute(QStringLiteral("fonte"), TextoXml(o.Estilo.Fonte));
+        x.writeAttribute(QStringLiteral("tamanho-fonte"), QString::number(o.Estilo.TamanhoFonte));
+        x.writeAttribute(QStringLiteral("negrito"), Bool(o.Estilo.Negrito));
+        x.writeAttribute(QStringLiteral("italico"), Bool(o.Estilo.Italico));
+        x.writeAttribute(QStringLiteral("cor"), Cor(o.Estilo.CorTexto));
+        x.writeAttribute(QStringLiteral("alinhamento-horizontal"), NomeDe(NomesAlinhamentoH, o.Estilo.AlinhamentoH));
+        x.writeAttribute(QStringLiteral("alinhamento-vertical"), NomeDe(NomesAlinhamentoV, o.Estilo.AlinhamentoV));
+        x.writeAttribute(QStringLiteral("quebra-linha"), Bool(o.Estilo.QuebraLinha));
         EscreveMolduraEFundo(x, o);
         EscreveElementoTexto(x, QStringLiteral("texto"), o.Texto);
         break;
@@ -488,14 +488,14 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
     };
     switch (tipo) {
     case TTipoObjeto::otMemo:
-        o.Fonte = a.Texto("fonte", o.Fonte);
-        o.TamanhoFonte = a.Inteiro("tamanho-fonte", 1, LimiteFonte, o.TamanhoFonte);
-        o.Negrito = a.Booleano("negrito", false);
-        o.Italico = a.Booleano("italico", false);
-        o.CorTexto = a.Cor("cor", o.CorTexto);
-        o.AlinhamentoH = a.Enum("alinhamento-horizontal", NomesAlinhamentoH, o.AlinhamentoH);
-        o.AlinhamentoV = a.Enum("alinhamento-vertical", NomesAlinhamentoV, o.AlinhamentoV);
-        o.QuebraLinha = a.Booleano("quebra-linha", true);
+        o.Estilo.Fonte = a.Texto("fonte", o.Estilo.Fonte);
+        o.Estilo.TamanhoFonte = a.Inteiro("tamanho-fonte", 1, LimiteFonte, o.Estilo.TamanhoFonte);
+        o.Estilo.Negrito = a.Booleano("negrito", false);
+        o.Estilo.Italico = a.Booleano("italico", false);
+        o.Estilo.CorTexto = a.Cor("cor", o.Estilo.CorTexto);
+        o.Estilo.AlinhamentoH = a.Enum("alinhamento-horizontal", NomesAlinhamentoH, o.Estilo.AlinhamentoH);
+        o.Estilo.AlinhamentoV = a.Enum("alinhamento-vertical", NomesAlinhamentoV, o.Estilo.AlinhamentoV);
+        o.Estilo.QuebraLinha = a.Booleano("quebra-linha", true);
         molduraEFundo();
         break;
     case TTipoObjeto::otFigura:

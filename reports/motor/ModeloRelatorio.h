@@ -29,6 +29,21 @@ struct TMoldura
     bool operator==(const TMoldura&) const = default;
 };
 
+// How a memo's text is set; a prepared text step carries the same.
+struct TEstiloTexto
+{
+    QString Fonte = QStringLiteral("Arial");
+    int TamanhoFonte = 10;           // points
+    bool Negrito = false;
+    bool Italico = false;
+    QColor CorTexto = Qt::black;
+    TAlinhamentoH AlinhamentoH = TAlinhamentoH::ahEsquerda;
+    TAlinhamentoV AlinhamentoV = TAlinhamentoV::avTopo;
+    bool QuebraLinha = true;
+
+    bool operator==(const TEstiloTexto&) const = default;
+};
+
 // One placed object. The fields of the other kinds keep their defaults and are not written.
 struct TObjetoRelatorio
 {
@@ -40,14 +55,7 @@ struct TObjetoRelatorio
 
     // Text (memo); [Nome da Variável] references in Texto are filled when the report is prepared.
     QString Texto;
-    QString Fonte = QStringLiteral("Arial");
-    int TamanhoFonte = 10;           // points
-    bool Negrito = false;
-    bool Italico = false;
-    QColor CorTexto = Qt::black;
-    TAlinhamentoH AlinhamentoH = TAlinhamentoH::ahEsquerda;
-    TAlinhamentoV AlinhamentoV = TAlinhamentoV::avTopo;
-    bool QuebraLinha = true;
+    TEstiloTexto Estilo;
 
     // Memo and rectangle; a line draws with the frame's width and colour.
     TMoldura Moldura;

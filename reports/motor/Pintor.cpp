@@ -33,18 +33,18 @@ QFont FonteEmUnidades(const QPainter& painter, const QString& familia, double ta
 int FlagsDoTexto(const TPassoDesenho& passo)
 {
     int flags = 0;
-    switch (passo.AlinhamentoH) {
+    switch (passo.Estilo.AlinhamentoH) {
     case TAlinhamentoH::ahEsquerda: flags |= Qt::AlignLeft; break;
     case TAlinhamentoH::ahCentro: flags |= Qt::AlignHCenter; break;
     case TAlinhamentoH::ahDireita: flags |= Qt::AlignRight; break;
     case TAlinhamentoH::ahJustificado: flags |= Qt::AlignJustify; break;
     }
-    switch (passo.AlinhamentoV) {
+    switch (passo.Estilo.AlinhamentoV) {
     case TAlinhamentoV::avTopo: flags |= Qt::AlignTop; break;
     case TAlinhamentoV::avCentro: flags |= Qt::AlignVCenter; break;
     case TAlinhamentoV::avBase: flags |= Qt::AlignBottom; break;
     }
-    if (passo.QuebraLinha)
+    if (passo.Estilo.QuebraLinha)
         flags |= Qt::TextWordWrap;
     return flags;
 }
@@ -64,9 +64,9 @@ void DesenhaRetangulo(QPainter& painter, const TPassoDesenho& passo)
 
 void DesenhaTexto(QPainter& painter, const TPassoDesenho& passo)
 {
-    painter.setFont(FonteEmUnidades(painter, passo.Fonte, passo.TamanhoFonte * UnidadesPorPonto, passo.Negrito,
-                                    passo.Italico));
-    painter.setPen(passo.CorTexto);
+    painter.setFont(FonteEmUnidades(painter, passo.Estilo.Fonte, passo.Estilo.TamanhoFonte * UnidadesPorPonto, passo.Estilo.Negrito,
+                                    passo.Estilo.Italico));
+    painter.setPen(passo.Estilo.CorTexto);
     painter.drawText(QRectF(passo.Caixa), FlagsDoTexto(passo), passo.Texto);
 }
 

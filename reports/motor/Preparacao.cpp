@@ -66,14 +66,7 @@ void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& va
         passo.Tipo = TTipoPasso::tpTexto;
         passo.Caixa = objeto.Geometria;
         passo.Texto = PreencheTexto(objeto.Texto, variaveis, separador);
-        passo.Fonte = objeto.Fonte;
-        passo.TamanhoFonte = objeto.TamanhoFonte;
-        passo.Negrito = objeto.Negrito;
-        passo.Italico = objeto.Italico;
-        passo.CorTexto = objeto.CorTexto;
-        passo.AlinhamentoH = objeto.AlinhamentoH;
-        passo.AlinhamentoV = objeto.AlinhamentoV;
-        passo.QuebraLinha = objeto.QuebraLinha;
+        passo.Estilo = objeto.Estilo;
         passos.append(passo);
         break;
     }

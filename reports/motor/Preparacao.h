@@ -38,14 +38,7 @@ struct TPassoDesenho
 
     // Text: already filled, drawn in Caixa.
     QString Texto;
-    QString Fonte;
-    int TamanhoFonte = 10;           // points
-    bool Negrito = false;
-    bool Italico = false;
-    QColor CorTexto = Qt::black;
-    TAlinhamentoH AlinhamentoH = TAlinhamentoH::ahEsquerda;
-    TAlinhamentoV AlinhamentoV = TAlinhamentoV::avTopo;
-    bool QuebraLinha = true;
+    TEstiloTexto Estilo;
 
     // Rectangle: fill (invalid: none), then the frame when visible.
     TMoldura Moldura;

@@ -94,8 +94,8 @@ void TstPreparacao::prepara_memosPreenchidosEFundoAntesDoTexto()
     TObjetoRelatorio& memo = modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 100, 800, 60));
     memo.Texto = QStringLiteral("Cliente: [Cliente]; peso [Peso Inicial 1]; [Desconhecida]");
     memo.Preenchimento = QColor(255, 255, 0);
-    memo.AlinhamentoH = TAlinhamentoH::ahDireita;
-    memo.Negrito = true;
+    memo.Estilo.AlinhamentoH = TAlinhamentoH::ahDireita;
+    memo.Estilo.Negrito = true;
     modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 200, 800, 60)).Texto = QStringLiteral("sem fundo");
 
     const TDocumentoPreparado documento = Prepara(modelo, VariaveisDoPlano(), QLatin1Char(','));
@@ -109,8 +109,8 @@ void TstPreparacao::prepara_memosPreenchidosEFundoAntesDoTexto()
     QCOMPARE(passos[0].Preenchimento, QColor(255, 255, 0));
     QCOMPARE(passos[1].Tipo, TTipoPasso::tpTexto);
     QCOMPARE(passos[1].Texto, QStringLiteral("Cliente: Metalúrgica D'Ávila; peso 12,50; [Desconhecida]"));
-    QCOMPARE(passos[1].AlinhamentoH, TAlinhamentoH::ahDireita);
-    QVERIFY(passos[1].Negrito);
+    QCOMPARE(passos[1].Estilo.AlinhamentoH, TAlinhamentoH::ahDireita);
+    QVERIFY(passos[1].Estilo.Negrito);
     QCOMPARE(passos[1].Caixa, QRect(100, 100, 800, 60));
     QCOMPARE(passos[2].Texto, QStringLiteral("sem fundo"));
 }
@@ -259,9 +259,9 @@ void TstPreparacao::desenho_pixelsDaPagina()
     modelo.AdicionaPagina();
     TObjetoRelatorio& titulo = modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(100, 100, 1900, 120));
     titulo.Texto = QStringLiteral("Relatório de [Cliente]");
-    titulo.TamanhoFonte = 16;
-    titulo.Negrito = true;
-    titulo.AlinhamentoH = TAlinhamentoH::ahCentro;
+    titulo.Estilo.TamanhoFonte = 16;
+    titulo.Estilo.Negrito = true;
+    titulo.Estilo.AlinhamentoH = TAlinhamentoH::ahCentro;
     titulo.Moldura.Visivel = true;
     TObjetoRelatorio& faixa = modelo.AdicionaObjeto(0, TTipoObjeto::otRetangulo, QRect(100, 300, 1900, 100));
     faixa.Preenchimento = QColor(255, 220, 0);
