@@ -454,6 +454,21 @@ void TstPreviewRelatorio::desenho_igualAoPintor()
     const QRect visivel = QRect(origem, papel.size()) & j.Rolagem()->viewport()->geometry();
     QCOMPARE(tela.copy(visivel), papel.copy(visivel.translated(-origem)));
     QCOMPARE(tela.pixelColor(origem + QPoint(-2, 5)), CorFundoPreview);
+
+    // On a screen of twice the density the page is drawn at twice the scale, not enlarged from a
+    // picture: the same pixels as the painter routine gives at that scale.
+    QImage densa(j.preview->size() * 2, QImage::Format_RGB32);
+    densa.setDevicePixelRatio(2);
+    j.preview->render(&densa);
+    densa.setDevicePixelRatio(1);
+    QImage papelDenso(papel.size() * 2, QImage::Format_RGB32);
+    papelDenso.fill(Qt::white);
+    {
+        QPainter painter(&papelDenso);
+        DesenhaPagina(painter, documento.Paginas[0], escala * 2);
+    }
+    const QRect densoVisivel(visivel.topLeft() * 2, visivel.size() * 2);
+    QCOMPARE(densa.copy(densoVisivel), papelDenso.copy(densoVisivel.translated(-origem * 2)));
 }
 
 void TstPreviewRelatorio::vazioEAbsurdos()
