@@ -3,9 +3,9 @@
 #include "Pintor.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPaintEvent>
-#include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
