@@ -1,0 +1,47 @@
+// vx520-relatorio: prints a job's report to PDF with no window, for production lines that report
+// every job unattended.
+#include "Localidade.h"
+#include "RelatorioCli.h"
+
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace {
+
+void Escreve(std::FILE* saida, const QString& texto)
+{
+    const QByteArray bytes = texto.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), saida);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Fonts and painting need a Gui application, never a display: a station's print job runs headless.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList argumentos = QCoreApplication::arguments();
+    argumentos.removeFirst();
+    if (argumentos.contains(QStringLiteral("--ajuda")) || argumentos.contains(QStringLiteral("--help")) ||
+        argumentos.contains(QStringLiteral("-h"))) {
+        Escreve(stdout, TextoDeUsoRelatorio());
+        return RelatorioGerado;
+    }
+    QString erro;
+    const auto opcoes = LeArgumentosRelatorio(argumentos, erro);
+    if (!opcoes) {
+        Escreve(stderr, QStringLiteral("vx520-relatorio: %1\n\n%2").arg(erro, TextoDeUsoRelatorio()));
+        return RelatorioEntradaInvalida;
+    }
+    const TResultadoRelatorioCli resultado = GeraRelatorio(*opcoes, FormatoLocal().DecimalSeparator);
+    for (const QString& aviso : resultado.Avisos)
+        Escreve(stderr, QStringLiteral("vx520-relatorio: aviso: %1\n").arg(aviso));
+    if (resultado.Codigo != RelatorioGerado) {
+        Escreve(stderr, QStringLiteral("vx520-relatorio: %1\n").arg(resultado.Erro));
+        return resultado.Codigo;
+    }
+    Escreve(stdout, resultado.Saida + QLatin1Char('\n'));
+    return RelatorioGerado;
+}
