@@ -8,6 +8,18 @@
 
 namespace {
 
+QtMessageHandler GestorAnterior = nullptr;
+
+// A print job run by a service or from cron has no runtime folder; Qt notes that on every start,
+// which is no concern of the report and would bury its real messages.
+void FiltraAvisos(QtMsgType tipo, const QMessageLogContext& contexto, const QString& mensagem)
+{
+    if (mensagem.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    if (GestorAnterior)
+        GestorAnterior(tipo, contexto, mensagem);
+}
+
 void Escreve(std::FILE* saida, const QString& texto)
 {
     const QByteArray bytes = texto.toUtf8();
@@ -21,6 +33,7 @@ int main(int argc, char* argv[])
     // Fonts and painting need a Gui application, never a display: a station's print job runs headless.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    GestorAnterior = qInstallMessageHandler(FiltraAvisos);
     QGuiApplication app(argc, argv);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
