@@ -15,7 +15,7 @@ namespace {
 
 const QString Fonte = QStringLiteral("Arial");
 const QColor CorDestaque(0x1F, 0x3A, 0x5F);   // title, headings
-const QColor CorFaixa(0xE4, 0xEA, 0xF1);      // section headings, table header
+const QColor CorFaixa(0xE4, 0xEA, 0xF1);      // section headings
 const QColor CorZebra(0xF5, 0xF7, 0xF9);      // every other table row
 const QColor CorLinha(0xB4, 0xBE, 0xC8);      // rules and frames
 const QColor CorRotulo(0x4A, 0x4F, 0x55);     // captions
@@ -181,7 +181,6 @@ int DadosRotor(TConstrutor& c, int y)
     TObjetoRelatorio& figura =
         c.Objeto(TTipoObjeto::otFigura, QStringLiteral("PicturePeca"), moldura.adjusted(15, 15, -15, -15));
     figura.Ajuste = TAjusteFigura::afEsticadoProporcional;
-    // drawn after the picture, so the frame stays whole whatever the picture's edges hold
     c.Retangulo(QStringLiteral("MolduraPeca"), moldura, QColor(), true);
     return y + altura + 45;
 }
