@@ -2,6 +2,7 @@
 #include "DialogosTeste.h"
 #include "Localidade.h"
 #include "Main.h"
+#include "MontaPreview.h"
 #include "NumIO.h"
 #include "Painel.h"
 #include "PastasEspeciais.h"
@@ -10,14 +11,20 @@
 #include "TesteBase.h"
 #include "Vectormeter.h"
 #include "uCalibra.h"
+#include "uRelatorio.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include <memory>
@@ -260,6 +267,50 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
                  qPrintable(QString::fromLatin1(e.simulador.ComandosRecebidos().join(' ')) + principal.lblMedia->text()));
     if (virgula)
         e.Foto(&principal, QStringLiteral("7-aprovado.png"));
+
+    // The job's data file, saved where the report window looks, and its report from the standard
+    // template the program put into the newcomer's template folder.
+    TFrmRelatorio& relatorio = e.programa->Relatorio();
+    const QString dados = relatorio.DirectoryDados->text() + QStringLiteral("/primeiro trabalho.BalDados");
+    dialogos.RespostasArquivo.push_back(dados);
+    principal.tlbtnValorFinal->click();
+    QVERIFY(QFile::exists(dados));
+    principal.PopupMenuReport->actions().first()->trigger();
+    QVERIFY(relatorio.isVisible());
+    auto clica = [](QTableWidget* lista, const QString& texto) {
+        const QList<QTableWidgetItem*> itens = lista->findItems(texto, Qt::MatchExactly);
+        QCOMPARE(itens.size(), 1);
+        lista->setCurrentItem(itens.first());
+    };
+    clica(relatorio.lstvwRelatorio, NomeModeloPadrao);
+    relatorio.lstvwRelatorioClick(relatorio.lstvwRelatorio);
+    clica(relatorio.lstvwDados, QStringLiteral("primeiro trabalho.BalDados"));
+    relatorio.lstvwRelatorioClick(relatorio.lstvwDados);
+    relatorio.CamposAdicionais().first()->setText(QStringLiteral("Usina Escola Modelo"));
+    relatorio.tlbtnReDo->click();
+    const QString pdf = QFileInfo(dados).path() + QStringLiteral("/primeiro trabalho.pdf");
+    dialogos.RespostasArquivo.push_back(pdf);
+    relatorio.tlbtnRelatorio->click();
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Shell).last().Texto, pdf);
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QCOMPARE(texto.count(QStringLiteral("Aprovado")), 2);
+    QVERIFY2(texto.contains(QStringLiteral("Usina Escola Modelo")), qPrintable(texto));
+    const QRegularExpression rotacao(QStringLiteral("Rotação de balanceamento +[0-9]+\\%1[0-9]{2} rpm")
+                                         .arg(QChar(virgula ? u',' : u'.')));
+    QVERIFY2(texto.contains(rotacao), qPrintable(texto));
+    if (virgula) {
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"),
+                       {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                        TesteBase::PastaDeSaida(QStringLiteral("primeiro-trabalho")) + QStringLiteral("/8-relatorio")});
+        QVERIFY(pdftoppm.waitForFinished(30000));
+        e.Foto(&relatorio, QStringLiteral("8-janela-relatorio.png"));
+    }
+    relatorio.close();
     principal.close();
 }
 
