@@ -381,6 +381,8 @@ void TfrmReportWizard::Proximo()
 
 void TfrmReportWizard::Finalizar()
 {
+    // A name still being typed in the grid counts: moving the current cell commits its editor.
+    gridCampos->setCurrentIndex(QModelIndex());
     const TEscolhasWizard escolhas = Escolhas();
     QString erro;
     if (!GravaEscolhasWizard(escolhas, erro))

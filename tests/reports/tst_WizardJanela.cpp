@@ -43,6 +43,7 @@ private slots:
     void primeiroUso();
     void numeroDeCampos_redimensionaAGrade();
     void finalizar_gravaEEntrega();
+    void finalizar_nomeAindaEmEdicaoConta();
     void finalizar_falhaAoGravarAvisaEFecha();
     void cancelar_naoGrava();
     void figuras_escolhidaEApagada();
@@ -293,6 +294,25 @@ void TstWizardJanela::finalizar_gravaEEntrega()
     QVERIFY(!outra.findChild<QCheckBox*>("chckgramas")->isChecked());
     QVERIFY(!outra.imgLogotipo->pixmap().isNull());
     QCOMPARE(outra.Escolhas(), esperado);
+}
+
+void TstWizardJanela::finalizar_nomeAindaEmEdicaoConta()
+{
+    std::optional<TEscolhasWizard> entregue;
+    TfrmReportWizard w(FJanelas);
+    w.AoFinalizar = [&](const TEscolhasWizard& e) { entregue = e; };
+    w.Abre();
+    w.Proximo();
+    w.Proximo();
+    w.Proximo();
+    w.gridCampos->setCurrentCell(2, 0);   // a tap on a cell opens its editor
+    auto* editor = w.gridCampos->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("Ordem de serviço"));
+    w.Finalizar();
+    QVERIFY(entregue);
+    QCOMPARE(entregue->Campo(2), QStringLiteral("Ordem de serviço"));
+    QCOMPARE(LeEscolhasWizard().Campo(2), QStringLiteral("Ordem de serviço"));
 }
 
 void TstWizardJanela::finalizar_falhaAoGravarAvisaEFecha()

@@ -6,6 +6,7 @@
 #include "Pintor.h"
 #include "Preparacao.h"
 #include "TesteBase.h"
+#include "Variaveis.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@ private slots:
     void figuras();
     void layout_data();
     void layout();
+    void preenchido_cadaValorNaSuaCelula();
     void ini_primeiroUso();
     void ini_valoresRuins_data();
     void ini_valoresRuins();
@@ -319,6 +321,25 @@ void TstWizardNucleo::layout()
     }
     painter.end();
     QVERIFY(imagem.save(QDir(TesteBase::PastaDeSaida(QStringLiteral("wizard"))).filePath(foto)));
+}
+
+void TstWizardNucleo::preenchido_cadaValorNaSuaCelula()
+{
+    // The report window sets the values by name; the skeleton shows each in the cell beside its caption.
+    const TModeloRelatorio modelo = CreateFields(Tudo());
+    TVariaveisRelatorio variaveis = VariaveisDo(modelo);
+    for (const TDeclaracaoVariavel& v : modelo.Variaveis)
+        QVERIFY(variaveis.DefineValor(v.Nome, CitaTexto(QStringLiteral("valor de ") + v.Nome)));
+    const TDocumentoPreparado doc = Prepara(modelo, variaveis, u',');
+    QStringList textos;
+    for (const TPaginaPreparada& p : doc.Paginas)
+        for (const TPassoDesenho& passo : p.Passos)
+            if (passo.Tipo == TTipoPasso::tpTexto)
+                textos << passo.Texto.trimmed();
+    QCOMPARE(modelo.Variaveis.size(), 8 + 5 + 2 * 13);
+    for (const TDeclaracaoVariavel& v : modelo.Variaveis)
+        QVERIFY2(textos.contains(QStringLiteral("valor de ") + v.Nome), qPrintable(v.Nome));
+    QVERIFY(!textos.join(u'|').contains(u'['));
 }
 
 void TstWizardNucleo::ini_primeiroUso()
