@@ -4,6 +4,7 @@
 #include "LigacaoJanelas.h"
 #include "Main.h"
 #include "uRelatorio.h"
+#include "uWizReport.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -21,6 +22,8 @@ TPrograma::TPrograma(const QStringList& argumentos)
     LigaOpcoes(*FPrincipal, *FOpcoes);
     FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes));
     LigaRelatorio(*FPrincipal, *FRelatorio);
+    FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
+    QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
@@ -44,6 +47,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 TPrograma::~TPrograma()
 {
     FCalibracao.reset();
+    FWizard.reset();
     FRelatorio.reset();
     FOpcoes.reset();
     FPrincipal.reset();

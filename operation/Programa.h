@@ -10,6 +10,7 @@ class QWidget;
 class TfrmMain;
 class TFormOpcoes;
 class TFrmRelatorio;
+class TfrmReportWizard;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -26,11 +27,13 @@ public:
     TfrmMain& Principal() { return *FPrincipal; }
     TFormOpcoes& Opcoes() { return *FOpcoes; }
     TFrmRelatorio& Relatorio() { return *FRelatorio; }
+    TfrmReportWizard& Wizard() { return *FWizard; }
 
 private:
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<TFrmRelatorio> FRelatorio;
+    std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 
