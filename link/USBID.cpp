@@ -93,3 +93,35 @@ bool UsbDesconectouFechaPorta(const QString& ADevType)
     return ADevType.contains(QLatin1String("Communications Port"))
         || ADevType.contains(QStringLiteral("Porta de Comunicação VX520"));
 }
+
+void TEventosUsb::Conhece(const TPropriedadesUsb& p)
+{
+    const TDescricaoUsb descricao = DescricaoUsb(p);
+    if (!descricao.DevType.isEmpty())
+        FConhecidos.insert(p.value(QStringLiteral("DEVPATH")), descricao);
+}
+
+TAvisoUsb TEventosUsb::Trata(const QString& acao, const TPropriedadesUsb& p)
+{
+    TAvisoUsb aviso;
+    const bool chegou = acao == u"add";
+    const bool saiu = acao == u"remove";
+    if (!chegou && !saiu)
+        return aviso;
+    aviso.MudouHid = p.value(QStringLiteral("SUBSYSTEM")) == u"hidraw";
+
+    const QString caminho = p.value(QStringLiteral("DEVPATH"));
+    TDescricaoUsb descricao = DescricaoUsb(p);
+    if (saiu) {
+        const TDescricaoUsb conhecida = FConhecidos.take(caminho);
+        if (!conhecida.DevType.isEmpty())
+            descricao = conhecida;
+    } else if (!descricao.DevType.isEmpty()) {
+        FConhecidos.insert(caminho, descricao);
+    }
+    if (!descricao.DevType.isEmpty()) {
+        aviso.Tipo = chegou ? TAvisoUsb::TTipo::Chegada : TAvisoUsb::TTipo::Saida;
+        aviso.Descricao = descricao;
+    }
+    return aviso;
+}

@@ -27,6 +27,33 @@ struct TDescricaoUsb
 // All empty for anything else.
 TDescricaoUsb DescricaoUsb(const TPropriedadesUsb& propriedades);
 
+// What one device event means for the watcher's owner.
+struct TAvisoUsb
+{
+    enum class TTipo { Nenhum, Chegada, Saida };
+    TTipo Tipo = TTipo::Nenhum;      // an arrival or removal to report (with a description)
+    TDescricaoUsb Descricao;
+    bool MudouHid = false;            // a HID node came or went
+
+    bool operator==(const TAvisoUsb&) const = default;
+};
+
+// Turns device events into the watcher's reports. It remembers each device's description from
+// its arrival (or from the devices present at start): the kernel's own removal events carry
+// little more than the node's name, too little to describe the device again.
+class TEventosUsb
+{
+public:
+    // A device present at start.
+    void Conhece(const TPropriedadesUsb& propriedades);
+    // One event: action ("add", "remove", "change", "bind", ...) and the device's properties
+    // (DEVPATH names the device).
+    TAvisoUsb Trata(const QString& acao, const TPropriedadesUsb& propriedades);
+
+private:
+    QHash<QString, TDescricaoUsb> FConhecidos;
+};
+
 // The main window's decisions on a device's description (substrings, letter case counts).
 // Arrival: show the serial controls and search for the interface's port.
 bool UsbConectouBuscaPorta(const QString& ADevType, const QString& VersaoHardware);

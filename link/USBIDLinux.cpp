@@ -25,6 +25,9 @@ TPropriedadesUsb Propriedades(udev_device* d)
         if (p.value(chave).isEmpty() && !valor.isEmpty())
             p.insert(chave, valor);
     };
+    completa("DEVPATH", Texto(udev_device_get_devpath(d)));
+    completa("SUBSYSTEM", Texto(udev_device_get_subsystem(d)));
+    completa("DEVNAME", Texto(udev_device_get_devnode(d)));
     // The parents belong to the device: libudev frees them with it.
     if (udev_device* interface = udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_interface"))
         completa("ID_USB_DRIVER", Texto(udev_device_get_driver(interface)));
@@ -52,15 +55,12 @@ public:
 
 private:
     void Le();
-    void Conhece(udev_device* d);
 
     TUsbClass& FDono;
     udev* FUdev = nullptr;
     udev_monitor* FMonitor = nullptr;
     std::unique_ptr<QSocketNotifier> FNotificador;
-    // What each device was said to be when it arrived: the kernel's removal events carry too
-    // little to say it again.
-    QHash<QString, TDescricaoUsb> FConhecidos;
+    TEventosUsb FEventos;
 };
 
 TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
@@ -92,7 +92,7 @@ TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
         udev_enumerate_scan_devices(lista);
         for (udev_list_entry* e = udev_enumerate_get_list_entry(lista); e; e = udev_list_entry_get_next(e)) {
             if (udev_device* d = udev_device_new_from_syspath(FUdev, udev_list_entry_get_name(e))) {
-                Conhece(d);
+                FEventos.Conhece(Propriedades(d));
                 udev_device_unref(d);
             }
         }
@@ -109,45 +109,25 @@ TUsbClass::TImplementacao::~TImplementacao()
         udev_unref(FUdev);
 }
 
-void TUsbClass::TImplementacao::Conhece(udev_device* d)
-{
-    const TDescricaoUsb descricao = DescricaoUsb(Propriedades(d));
-    if (!descricao.DevType.isEmpty())
-        FConhecidos.insert(Texto(udev_device_get_devpath(d)), descricao);
-}
-
 void TUsbClass::TImplementacao::Le()
 {
     // The socket does not block: every event waiting is taken now.
     while (udev_device* d = udev_monitor_receive_device(FMonitor)) {
         const QString acao = Texto(udev_device_get_action(d));
         const TPropriedadesUsb propriedades = Propriedades(d);
-        const QString caminho = Texto(udev_device_get_devpath(d));
-        const QString subsistema = propriedades.value(QStringLiteral("SUBSYSTEM"));
         udev_device_unref(d);
 
         if (FDono.OnEvento)
             FDono.OnEvento(acao, propriedades);
-        const bool chegou = acao == u"add";
-        const bool saiu = acao == u"remove";
-        if (!chegou && !saiu)
-            continue;
-        if (subsistema == u"hidraw" && FDono.OnHidChange)
+        const TAvisoUsb aviso = FEventos.Trata(acao, propriedades);
+        if (aviso.MudouHid && FDono.OnHidChange)
             FDono.OnHidChange();
-
-        TDescricaoUsb descricao = DescricaoUsb(propriedades);
-        if (saiu) {
-            const TDescricaoUsb conhecida = FConhecidos.take(caminho);
-            if (!conhecida.DevType.isEmpty())
-                descricao = conhecida;
-        } else if (!descricao.DevType.isEmpty()) {
-            FConhecidos.insert(caminho, descricao);
-        }
-        if (descricao.DevType.isEmpty())
+        if (aviso.Tipo == TAvisoUsb::TTipo::Nenhum)
             continue;
-        const TOnUsbChangeEvent& evento = chegou ? FDono.OnUsbInsertion : FDono.OnUsbRemoval;
+        const TOnUsbChangeEvent& evento =
+            aviso.Tipo == TAvisoUsb::TTipo::Chegada ? FDono.OnUsbInsertion : FDono.OnUsbRemoval;
         if (evento)
-            evento(&FDono, descricao.DevType, descricao.DriverName, descricao.FriendlyName);
+            evento(&FDono, aviso.Descricao.DevType, aviso.Descricao.DriverName, aviso.Descricao.FriendlyName);
     }
 }
 

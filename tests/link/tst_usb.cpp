@@ -24,6 +24,7 @@ private slots:
     void descricao();
     void decisoes_data();
     void decisoes();
+    void eventos_saidaDescritaComoChegou();
     void monitor_leUmEventoDoKernel();
 };
 
@@ -230,6 +231,46 @@ void TstUsb::decisoes()
     QFETCH(bool, fecha);
     QCOMPARE(UsbConectouBuscaPorta(tipo, versao), busca);
     QCOMPARE(UsbDesconectouFechaPorta(tipo), fecha);
+}
+
+void TstUsb::eventos_saidaDescritaComoChegou()
+{
+    using T = TAvisoUsb::TTipo;
+    const QString acm = QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/tty/ttyACM0");
+    const QString usb0 = QStringLiteral("/devices/pci0000:00/0000:00:14.0/usb1/1-3/1-3:1.0/ttyUSB0/tty/ttyUSB0");
+    const QString hidraw = QStringLiteral("/devices/virtual/misc/uhid/0003:04D8:F1A5.0001/hidraw/hidraw0");
+    // The kernel's own events: the node's name and little else.
+    auto nucleo = [](const QString& caminho, const QString& subsistema, const QString& no) {
+        return TPropriedadesUsb{{QStringLiteral("DEVPATH"), caminho}, {QStringLiteral("SUBSYSTEM"), subsistema},
+                                {QStringLiteral("DEVNAME"), no}};
+    };
+    TEventosUsb eventos;
+    TPropriedadesUsb interfaceAcm = nucleo(acm, QStringLiteral("tty"), QStringLiteral("/dev/ttyACM0"));
+    interfaceAcm.insert(QStringLiteral("ID_VENDOR_ID"), QStringLiteral("04d8"));
+    interfaceAcm.insert(QStringLiteral("ID_MODEL_ID"), QStringLiteral("f1a5"));
+    interfaceAcm.insert(QStringLiteral("ID_USB_DRIVER"), QStringLiteral("cdc_acm"));
+    eventos.Conhece(interfaceAcm); // present at start
+    const TDescricaoUsb vx{QStringLiteral("Porta de Comunicação VX520"), {}, {}};
+    const TDescricaoUsb conversor{QStringLiteral("USB Serial Converter"), {}, {}};
+
+    QCOMPARE(eventos.Trata(QStringLiteral("change"), interfaceAcm), TAvisoUsb{});
+    QCOMPARE(eventos.Trata(QStringLiteral("remove"), nucleo(acm, QStringLiteral("tty"), QStringLiteral("ttyACM0"))),
+             (TAvisoUsb{T::Saida, vx, false}));
+    // Once gone it is forgotten: the next device on that node is described afresh.
+    QCOMPARE(eventos.Trata(QStringLiteral("remove"), nucleo(acm, QStringLiteral("tty"), QStringLiteral("ttyACM0"))),
+             (TAvisoUsb{T::Saida, {QStringLiteral("Communications Port"), {}, {}}, false}));
+    QCOMPARE(eventos.Trata(QStringLiteral("add"), nucleo(usb0, QStringLiteral("tty"), QStringLiteral("ttyUSB0"))),
+             (TAvisoUsb{T::Chegada, conversor, false}));
+    QCOMPARE(eventos.Trata(QStringLiteral("remove"), nucleo(usb0, QStringLiteral("tty"), QStringLiteral("ttyUSB0"))),
+             (TAvisoUsb{T::Saida, conversor, false}));
+    TPropriedadesUsb hid = nucleo(hidraw, QStringLiteral("hidraw"), QStringLiteral("hidraw0"));
+    hid.insert(QStringLiteral("HID_ID"), QStringLiteral("0003:000004D8:0000F1A5"));
+    QCOMPARE(eventos.Trata(QStringLiteral("add"), hid), (TAvisoUsb{T::Chegada, vx, true}));
+    QCOMPARE(eventos.Trata(QStringLiteral("remove"), nucleo(hidraw, QStringLiteral("hidraw"), QStringLiteral("hidraw0"))),
+             (TAvisoUsb{T::Saida, vx, true}));
+    QCOMPARE(eventos.Trata(QStringLiteral("add"), nucleo(QStringLiteral("/devices/virtual/tty/tty5"), QStringLiteral("tty"),
+                                                         QStringLiteral("tty5"))),
+             TAvisoUsb{});
 }
 
 void TstUsb::monitor_leUmEventoDoKernel()
