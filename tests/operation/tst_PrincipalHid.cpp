@@ -218,6 +218,9 @@ void TstPrincipalHid::leiturasHidIguaisAsSeriais()
     QCOMPARE(b.Contadores.ContaMedias, a.Contadores.ContaMedias);
     QCOMPARE(hid.Janela->LabelRotacaoMain->text(), serial.Janela->LabelRotacaoMain->text());
     QCOMPARE(hid.Janela->LabelRotacaoMain->text(), QStringLiteral("1510 RPM"));
+    hid.Janela->resize(1003, 601);
+    QVERIFY(hid.Janela->grab().save(TesteBase::PastaDeSaida(QStringLiteral("operation"))
+                                    + QStringLiteral("/janela-principal-hid.png")));
 }
 
 void TstPrincipalHid::usbConectouEDesconectou()
