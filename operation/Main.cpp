@@ -4,11 +4,13 @@
 #include "Dialogos.h"
 #include "Escalas.h"
 #include "GeometriaJanela.h"
+#include "HidApi.h"
 #include "Janelas.h"
 #include "Localidade.h"
 #include "MedidorJanela.h"
 #include "PastasEspeciais.h"
 #include "PortaCom.h"
+#include "USBID.h"
 #include "NumIO.h"
 #include "Painel.h"
 #include "Vectormeter.h"
@@ -49,9 +51,16 @@ void Protegido(QWidget* dono, F&& acao)
 } // namespace
 
 TfrmMain::TfrmMain(TJanelas& janelas, QWidget* parent)
+    : TfrmMain(janelas, CriaHidDeviceController(), parent)
+{
+}
+
+TfrmMain::TfrmMain(TJanelas& janelas, std::unique_ptr<THidDeviceController> hid, QWidget* parent)
     : QMainWindow(parent)
     , FJanelas(janelas)
     , FLeitor(FEstadoLink)
+    , FLeitorHid(FEstadoLink, TRegrasLeitor::Hid())
+    , FHidDeviceController(std::move(hid))
     , FComandosSaida(FEstadoLink)
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -67,6 +76,7 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormCreate()
 {
+    LigaUsb();
     FEstadoLink.BufferComando.clear();
     FEstadoLink.BufferRegistro.clear();
     FEstadoLink.Respondeu = false;
@@ -97,6 +107,10 @@ void TfrmMain::FormCreate()
     TimerTempoporta.setInterval(1000);
     connect(&TimerTempoporta, &QTimer::timeout, this, &TfrmMain::TimerTempoportaTimer);
     TimerTempoporta.start();
+
+    // The interfaces present at start-up are looked for once every window exists and is wired:
+    // finding one hides the options window's serial controls and closes the port it opened.
+    QTimer::singleShot(0, this, [this] { FHidDeviceController->Enumerate(); });
 }
 
 void TfrmMain::LigaPortas()
@@ -126,15 +140,18 @@ void TfrmMain::LigaPortas()
             AoGravarDados();
     };
 
-    FLeitor.AoRegistro = [this](const TRegistro& registro) { ProcessaRegistro(registro); };
-    FLeitor.AoLog = [this](const TLinhaLog& linha) {
-        if (AoLog)
-            AoLog(linha);
-    };
-    FLeitor.AoResponder = [this] {
-        if (AoResponder)
-            AoResponder();
-    };
+    // Both transports hand their records to the same intake and log.
+    for (TLeitorRegistros* leitor : {&FLeitor, &FLeitorHid}) {
+        leitor->AoRegistro = [this](const TRegistro& registro) { ProcessaRegistro(registro); };
+        leitor->AoLog = [this](const TLinhaLog& linha) {
+            if (AoLog)
+                AoLog(linha);
+        };
+        leitor->AoResponder = [this] {
+            if (AoResponder)
+                AoResponder();
+        };
+    }
     FComandosSaida.AoBalance = [this] { ToolButtonRefazMediaClick(); };
     FComandosSaida.AoResultado = [this] { FOperacao->EnviaResultado(Entradas()); };
 

@@ -5,6 +5,7 @@
 #include "EstadoBalanceamento.h"
 #include "EstadoLink.h"
 #include "GeometriaJanela.h"
+#include "HidDeviceController.h"
 #include "LeitorRegistros.h"
 #include "Operacao.h"
 #include "SaidaAuxiliar.h"
@@ -27,6 +28,7 @@ class QWidget;
 class TAdvTrackBar;
 class TMedidorJanela;
 class TPortaComEscrita;
+class TUsbClass;
 class TVectormeter;
 struct TJanelas;
 
@@ -40,6 +42,8 @@ class TfrmMain : public QMainWindow
 
 public:
     explicit TfrmMain(TJanelas& janelas, QWidget* parent = nullptr);
+    // With another HID controller (the tests' fake) in place of the system's.
+    TfrmMain(TJanelas& janelas, std::unique_ptr<THidDeviceController> hid, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     TOperacao& Operacao() { return *FOperacao; }
@@ -48,6 +52,8 @@ public:
     TAfComPort& ComPort() { return FComPort; }
     TAfComPort& ComPortSaida() { return FComPortSaida; }
     TLeitorRegistros& Leitor() { return FLeitor; }
+    THidDeviceController& HidDeviceController() { return *FHidDeviceController; }
+    TUsbClass& UsbDevice() { return *FUsbDevice; }
     // Plane 1 or 2.
     TVectormeter* Vectormeter(int plano) const { return FVectormeter[plano == 2 ? 1 : 0]; }
     IMedidor& Medidor(int plano);
@@ -75,6 +81,14 @@ public:
     std::function<void()> AoResponder;
     // Set by the report window: a balancing data file was written.
     std::function<void()> AoGravarDados;
+    // Set by the options window: shows or hides its serial port controls (Habilita_Serial), and
+    // its status pane's text. The interface found over HID hides them; a serial adapter plugged
+    // in shows them again.
+    std::function<void(bool)> HabilitaSerial;
+    std::function<void(const QString&)> AoStatusOpcoes;
+
+    // The interface claimed over HID; empty when none is.
+    THidDevice CurrentDevice;
 
     // A calibration file was named on the command line: the calibration window comes to the
     // front at the first activation.
@@ -135,6 +149,16 @@ public slots:
     void TimerTempoportaTimer();
     void ComPortDataRecived();
     void ComPortSaidaDataRecived();
+    // The HID controller's events.
+    void HidDeviceControllerArrival(const THidDevice& HidDev);
+    bool HidDeviceControllerEnumerate(const THidDevice& HidDev);
+    void ShowRead(const THidDevice& HidDev, quint8 ReportID, QByteArrayView Data);
+    void HidDeviceControllerDeviceUnplug(const THidDevice& HidDev);
+    // The USB watcher's events: a device arrived or left, with its description.
+    void USBConectou(QObject* AObject, const QString& ADevType, const QString& ADriverName,
+                     const QString& AFriendlyName);
+    void USBDesconectou(QObject* AObject, const QString& ADevType, const QString& ADriverName,
+                        const QString& AFriendlyName);
     // The interface's port went away while open (cable pulled, peer stopped).
     void ComPortPerdida(TAfComPort* porta, const QString& mensagem);
     // Enter in either meter's amplitude or phase field computes the correction of the typed vectors.
@@ -179,6 +203,7 @@ private:
     void CriaMedidores();
     void ConfiguraMedidor(TVectormeter& m, int plano);
     void LigaPortas();
+    void LigaUsb();
     void LeConfiguracoes();
     void FormClose();
     TConfigPrincipal ConfigPrincipal() const;
@@ -193,6 +218,9 @@ private:
     std::unique_ptr<TPortaComEscrita> FEscritaComPort;
     std::unique_ptr<TPortaComEscrita> FEscritaComPortSaida;
     TLeitorRegistros FLeitor;
+    TLeitorRegistros FLeitorHid;
+    std::unique_ptr<THidDeviceController> FHidDeviceController;
+    std::unique_ptr<TUsbClass> FUsbDevice;
     TComandosSaida FComandosSaida;
     std::array<TVectormeter*, 2> FVectormeter{};
     std::array<std::unique_ptr<TMedidorJanela>, 2> FMedidor;

@@ -14,6 +14,7 @@
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -93,8 +94,16 @@ void TSimuladorPty::Fecha()
     FMestre = -1;
 }
 
+void TSimuladorPty::DefineSaida(std::function<bool(const QByteArray&)> escreve, std::function<bool()> conectado)
+{
+    FSaida = std::move(escreve);
+    FSaidaConectada = std::move(conectado);
+}
+
 bool TSimuladorPty::ProgramaConectado() const
 {
+    if (FSaidaConectada)
+        return FSaidaConectada();
     if (FMestre < 0)
         return false;
     pollfd estado{FMestre, POLLIN, 0};
@@ -156,6 +165,8 @@ bool TSimuladorPty::Escreve(const QByteArray& dados)
     // program stale when it opens the port.
     if (FSilencioso || dados.isEmpty() || !ProgramaConectado())
         return false;
+    if (FSaida)
+        return FSaida(dados);
     qsizetype enviados = 0;
     while (enviados < dados.size()) {
         const ssize_t n = ::write(FMestre, dados.constData() + enviados, static_cast<size_t>(dados.size() - enviados));

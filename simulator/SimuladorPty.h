@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <functional>
 
 class QSocketNotifier;
 
@@ -54,7 +55,11 @@ public:
     void DefineSilencioso(bool silencioso) { FSilencioso = silencioso; }
     bool Silencioso() const { return FSilencioso; }
 
-    // True while the program holds the slave device open.
+    // Sends through another link instead of the pseudo-terminal (the HID device of --hid): the
+    // records go to `escreve`, and `conectado` says whether the program has that link open.
+    void DefineSaida(std::function<bool(const QByteArray&)> escreve, std::function<bool()> conectado);
+
+    // True while the program holds the slave device (or the other link) open.
     bool ProgramaConectado() const;
     QList<QByteArray> ComandosRecebidos() const { return FProtocolo.ComandosRecebidos(); }
     int LeiturasEnviadas() const { return FLeiturasEnviadas; }
@@ -96,4 +101,6 @@ private:
     bool FConectado = false;
     int FLeiturasEnviadas = 0;
     QString FErro;
+    std::function<bool(const QByteArray&)> FSaida;
+    std::function<bool()> FSaidaConectada;
 };

@@ -1,4 +1,5 @@
 #include "ControleSimulador.h"
+#include "HidVirtual.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -137,7 +138,9 @@ QString Ajuda(const QCommandLineParser& parser)
                "settings folder, removed on exit), so the program finds it like a serial port. While the\n"
                "rotor turns it sends one reading per period: A, B (plane 1 amplitude and phase), C, D\n"
                "(plane 2), then G while the speed settles or E once it is stable. It answers \"ATT\" with\n"
-               "its identification and records \"RELE0\"/\"RELE1\".\n\n")
+               "its identification and records \"RELE0\"/\"RELE1\". With --hid it is a USB HID device\n"
+               "instead (vendor 04D8, product F1A5, made through /dev/uhid) sending the same records in\n"
+               "64-byte input reports; the program never writes to it.\n\n")
            + AjudaControle()
            + QStringLiteral(
                "\nStatus (--status json): one JSON object per line on stdout: at start, after each control\n"
@@ -161,6 +164,7 @@ struct TOpcoes
     TSaida Saida = TSaida::Json;
     bool CrLf = false;
     bool Silencioso = false;
+    bool Hid = false;
 };
 
 // Reads the options. Nothing when there is nothing to run: after --help (erro empty) or for a bad
@@ -179,7 +183,8 @@ std::optional<TOpcoes> LeOpcoes(const QCoreApplication& app, QString& erro)
     const QCommandLineOption status(QStringLiteral("status"), QStringLiteral("Status output on stdout: json, text or none (default json)."), QStringLiteral("format"), QStringLiteral("json"));
     const QCommandLineOption crlf(QStringLiteral("crlf"), QStringLiteral("End records with CR LF instead of CR."));
     const QCommandLineOption silencioso(QStringLiteral("silent"), QStringLiteral("Start silent: take commands, never answer or send."));
-    parser.addOptions({ajuda, com, rpm, periodo, ruido, semente, roteiro, status, crlf, silencioso});
+    const QCommandLineOption hid(QStringLiteral("hid"), QStringLiteral("Be a USB HID device (vendor 04D8, product F1A5) through /dev/uhid instead of a serial port; needs write access to /dev/uhid."));
+    parser.addOptions({ajuda, com, rpm, periodo, ruido, semente, roteiro, status, crlf, silencioso, hid});
     parser.process(app);
     if (parser.isSet(ajuda)) {
         Linha(stdout, Ajuda(parser));
@@ -213,6 +218,7 @@ std::optional<TOpcoes> LeOpcoes(const QCoreApplication& app, QString& erro)
     o.Roteiro = parser.value(roteiro);
     o.CrLf = parser.isSet(crlf);
     o.Silencioso = parser.isSet(silencioso);
+    o.Hid = parser.isSet(hid);
     if (!erro.isEmpty())
         return std::nullopt;
     return o;
@@ -248,10 +254,18 @@ int main(int argc, char* argv[])
             return Falha(erro);
         linhasRoteiro = *linhas;
     }
-    if (!simulador.Abre())
-        return Falha(simulador.Erro());
-    if (opcoes->Com > 0 && !simulador.RegistraPorta(opcoes->Com))
-        return Falha(simulador.Erro());
+    THidVirtual hid;
+    if (opcoes->Hid) {
+        // Over HID the program never writes: no probe to answer, no port to register.
+        if (!hid.Cria(0x04D8, 0xF1A5, QStringLiteral("VX520 (simulado)")))
+            return Falha(hid.Erro());
+        LigaAoHid(simulador, hid);
+    } else {
+        if (!simulador.Abre())
+            return Falha(simulador.Erro());
+        if (opcoes->Com > 0 && !simulador.RegistraPorta(opcoes->Com))
+            return Falha(simulador.Erro());
+    }
 
     TFilaControle fila(simulador);
     fila.Controle().DefineSemente(opcoes->Semente);

@@ -1,0 +1,145 @@
+// The USB watcher on Linux: a udev monitor read through a socket notifier on the UI thread.
+#include "USBID.h"
+
+#include <QSocketNotifier>
+
+#include <libudev.h>
+#include <unistd.h>
+
+namespace {
+
+QString Texto(const char* c)
+{
+    return c ? QString::fromUtf8(c) : QString();
+}
+
+// The device's own properties, completed from its USB parents where the event lacks them (the
+// kernel's events carry no ids; udev's carry them when its rules ran).
+TPropriedadesUsb Propriedades(udev_device* d)
+{
+    TPropriedadesUsb p;
+    for (udev_list_entry* e = udev_device_get_properties_list_entry(d); e; e = udev_list_entry_get_next(e))
+        p.insert(Texto(udev_list_entry_get_name(e)), Texto(udev_list_entry_get_value(e)));
+    auto completa = [&p](const char* nome, const QString& valor) {
+        const QString chave = QString::fromLatin1(nome);
+        if (p.value(chave).isEmpty() && !valor.isEmpty())
+            p.insert(chave, valor);
+    };
+    completa("DEVPATH", Texto(udev_device_get_devpath(d)));
+    completa("SUBSYSTEM", Texto(udev_device_get_subsystem(d)));
+    completa("DEVNAME", Texto(udev_device_get_devnode(d)));
+    // The parents belong to the device: libudev frees them with it.
+    if (udev_device* interface = udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_interface"))
+        completa("ID_USB_DRIVER", Texto(udev_device_get_driver(interface)));
+    if (udev_device* usb = udev_device_get_parent_with_subsystem_devtype(d, "usb", "usb_device")) {
+        completa("ID_VENDOR_ID", Texto(udev_device_get_sysattr_value(usb, "idVendor")));
+        completa("ID_MODEL_ID", Texto(udev_device_get_sysattr_value(usb, "idProduct")));
+        completa("ID_VENDOR", Texto(udev_device_get_sysattr_value(usb, "manufacturer")));
+        completa("ID_MODEL", Texto(udev_device_get_sysattr_value(usb, "product")));
+        completa("ID_BUS", QStringLiteral("usb"));
+    }
+    if (udev_device* hid = udev_device_get_parent_with_subsystem_devtype(d, "hid", nullptr))
+        completa("HID_ID", Texto(udev_device_get_property_value(hid, "HID_ID")));
+    return p;
+}
+
+} // namespace
+
+class TUsbClass::TImplementacao
+{
+public:
+    explicit TImplementacao(TUsbClass& dono);
+    ~TImplementacao();
+
+    QString Fonte;
+
+private:
+    void Le();
+
+    TUsbClass& FDono;
+    udev* FUdev = nullptr;
+    udev_monitor* FMonitor = nullptr;
+    std::unique_ptr<QSocketNotifier> FNotificador;
+    TEventosUsb FEventos;
+};
+
+TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
+    : FDono(dono)
+{
+    FUdev = udev_new();
+    if (!FUdev)
+        return;
+    // udev re-sends the kernel's events once its rules have run (the node exists and carries its
+    // permissions); without the daemon (a container) the kernel's own events are all there is.
+    const char* fonte = access("/run/udev/control", F_OK) == 0 ? "udev" : "kernel";
+    FMonitor = udev_monitor_new_from_netlink(FUdev, fonte);
+    if (!FMonitor)
+        return;
+    for (const char* subsistema : {"tty", "hidraw", "block", "usb"})
+        udev_monitor_filter_add_match_subsystem_devtype(FMonitor, subsistema, nullptr);
+    if (udev_monitor_enable_receiving(FMonitor) < 0) {
+        udev_monitor_unref(FMonitor);
+        FMonitor = nullptr;
+        return;
+    }
+    Fonte = QString::fromLatin1(fonte);
+    FNotificador = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(FMonitor), QSocketNotifier::Read);
+    QObject::connect(FNotificador.get(), &QSocketNotifier::activated, &dono, [this] { Le(); });
+
+    if (udev_enumerate* lista = udev_enumerate_new(FUdev)) {
+        for (const char* subsistema : {"tty", "hidraw", "block"})
+            udev_enumerate_add_match_subsystem(lista, subsistema);
+        udev_enumerate_scan_devices(lista);
+        for (udev_list_entry* e = udev_enumerate_get_list_entry(lista); e; e = udev_list_entry_get_next(e)) {
+            if (udev_device* d = udev_device_new_from_syspath(FUdev, udev_list_entry_get_name(e))) {
+                FEventos.Conhece(Propriedades(d));
+                udev_device_unref(d);
+            }
+        }
+        udev_enumerate_unref(lista);
+    }
+}
+
+TUsbClass::TImplementacao::~TImplementacao()
+{
+    FNotificador.reset();
+    if (FMonitor)
+        udev_monitor_unref(FMonitor);
+    if (FUdev)
+        udev_unref(FUdev);
+}
+
+void TUsbClass::TImplementacao::Le()
+{
+    // The socket does not block: every event waiting is taken now.
+    while (udev_device* d = udev_monitor_receive_device(FMonitor)) {
+        const QString acao = Texto(udev_device_get_action(d));
+        const TPropriedadesUsb propriedades = Propriedades(d);
+        udev_device_unref(d);
+
+        if (FDono.OnEvento)
+            FDono.OnEvento(acao, propriedades);
+        const TAvisoUsb aviso = FEventos.Trata(acao, propriedades);
+        if (aviso.MudouHid && FDono.OnHidChange)
+            FDono.OnHidChange();
+        if (aviso.Tipo == TAvisoUsb::TTipo::Nenhum)
+            continue;
+        const TOnUsbChangeEvent& evento =
+            aviso.Tipo == TAvisoUsb::TTipo::Chegada ? FDono.OnUsbInsertion : FDono.OnUsbRemoval;
+        if (evento)
+            evento(&FDono, aviso.Descricao.DevType, aviso.Descricao.DriverName, aviso.Descricao.FriendlyName);
+    }
+}
+
+TUsbClass::TUsbClass(QObject* parent)
+    : QObject(parent)
+    , FImpl(std::make_unique<TImplementacao>(*this))
+{
+}
+
+TUsbClass::~TUsbClass() = default;
+
+QString TUsbClass::Fonte() const
+{
+    return FImpl->Fonte;
+}
