@@ -41,6 +41,8 @@ void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes)
     principal.AoLog = [&opcoes](const TLinhaLog& linha) { opcoes.AdicionaLog(linha); };
     principal.AoResponder = [&opcoes] { opcoes.Busca().RespostaRecebida(); };
     principal.BuscarPorta = [&opcoes] { opcoes.BuscaPorta(); };
+    principal.HabilitaSerial = [&opcoes](bool habilita) { opcoes.Busca().Habilita_Serial(habilita); };
+    principal.AoStatusOpcoes = [&opcoes](const QString& texto) { opcoes.StatusPaneOpcoes->setText(texto); };
 
     QObject::connect(&principal, &TfrmMain::OpcoesAlternada, &opcoes, [&opcoes](bool baixo) {
         if (!baixo) {

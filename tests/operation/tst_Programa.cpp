@@ -20,10 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
-#include <QMenu>
-#include <QLineEdit>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -119,6 +120,14 @@ void TstPrograma::opcoesLigadasAJanelaPrincipal()
     QCOMPARE(opcoes.pos(), movida);
     principal.ToolButtonOpcoes->click();
     QVERIFY(!opcoes.isVisible());
+
+    // An interface found over HID hides the serial controls and tells the options' status pane.
+    principal.HabilitaSerial(false);
+    principal.AoStatusOpcoes(QStringLiteral("VX520 HID OK "));
+    QVERIFY(opcoes.ButtonBuscaPorta->isHidden());
+    QCOMPARE(opcoes.StatusPaneOpcoes->text(), QStringLiteral("VX520 HID OK "));
+    principal.HabilitaSerial(true);
+    QVERIFY(!opcoes.ButtonBuscaPorta->isHidden());
 
     QVERIFY(!principal.Entradas().Linkar2Planos);
     opcoes.chckbx2Planos->setChecked(true);
