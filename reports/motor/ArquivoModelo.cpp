@@ -16,9 +16,8 @@ using namespace ArquivoModelo;
 
 namespace {
 
-// Geometry beyond a few metres is no report layout but a hostile or damaged file; refusing it keeps
-// the painter and the designer's scene far from integer overflow.
-constexpr int LimiteCoordenada = 50000;   // 5 m
+// Geometry beyond a few metres (LimiteCoordenada) is no report layout but a hostile or damaged file;
+// refusing it keeps the painter and the designer's scene far from integer overflow.
 constexpr int MinimoPapel = 100;          // 1 cm
 constexpr int LimiteMargem = 10000;
 constexpr int LimiteFonte = 500;          // points
