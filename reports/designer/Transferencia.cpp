@@ -93,3 +93,18 @@ std::optional<TColagem> PreparaColagem(const QByteArray& fragmento, const TModel
             o.Geometria.translate(DeslocamentoColagem, DeslocamentoColagem);
     return colagem;
 }
+
+QMimeData* DadosArrastoVariavel(const QString& nome)
+{
+    auto* dados = new QMimeData;
+    dados->setData(QString::fromLatin1(TipoMimeVariavel), nome.toUtf8());
+    dados->setText(QLatin1Char('[') + nome + QLatin1Char(']'));
+    return dados;
+}
+
+QString VariavelArrastada(const QMimeData* dados)
+{
+    if (!dados || !dados->hasFormat(QString::fromLatin1(TipoMimeVariavel)))
+        return QString();
+    return QString::fromUtf8(dados->data(QString::fromLatin1(TipoMimeVariavel))).trimmed();
+}

@@ -14,6 +14,13 @@ class QMimeData;
 // so an object copied in one designer pastes into another (also in another running program).
 
 inline constexpr char TipoMimeObjetos[] = "application/x-vx520-objetos-relatorio";
+// A variable dragged from the data tree: its name in UTF-8.
+inline constexpr char TipoMimeVariavel[] = "application/x-vx520-variavel-relatorio";
+
+// The drag data of a variable of the data tree; the canvas makes a memo "[Nome]" where it is dropped.
+QMimeData* DadosArrastoVariavel(const QString& nome);
+// The variable's name in drag data, empty when it holds none.
+QString VariavelArrastada(const QMimeData* dados);
 
 // A template holding only the named objects of the page, in drawing order, and the named styles
 // their memos use.
