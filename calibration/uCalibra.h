@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -58,6 +59,8 @@ public:
     // A measured-vector field got its mean from the reading intake; the read button came up.
     void CampoEscrito(const QString& campo);
     void LerLiberado();
+    // Set by the report window: an opened calibration file names the report template to select.
+    std::function<void(const QString& modelo)> AoNomearModelo;
 
     QString FiguraRotor;
     TFormatoLocal VX520Format;

@@ -256,6 +256,8 @@ void TfrmCalibra::AplicaLeitura(const TLeituraCalibracao& leitura)
     NumIOPesoPadraoChange();
     RadioButtonUmPlanoClick();
     AtualizaPrincipal();
+    if (!leitura.RelatorioNome.isEmpty() && AoNomearModelo)
+        AoNomearModelo(leitura.RelatorioNome);
 }
 
 void TfrmCalibra::AbreCalClick(const QString& arquivo)

@@ -3,6 +3,7 @@
 class TfrmMain;
 class TFormOpcoes;
 class TfrmCalibra;
+class TFrmRelatorio;
 
 // The program's windows, created once at start-up in this order (main window, options, report
 // window, report designer, report wizard, About, calibration) and reached through here; no
@@ -13,5 +14,6 @@ struct TJanelas
 {
     TfrmMain* Principal = nullptr;
     TFormOpcoes* Opcoes = nullptr;
+    TFrmRelatorio* Relatorio = nullptr;
     TfrmCalibra* Calibracao = nullptr;
 };

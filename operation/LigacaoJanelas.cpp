@@ -1,6 +1,7 @@
 #include "LigacaoJanelas.h"
 
 #include "BuscaPorta.h"
+#include "Janelas.h"
 #include "Main.h"
 
 #if __has_include("uCalibra.h")
@@ -8,6 +9,8 @@
 #endif
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QObject>
 #include <QToolButton>
 
@@ -63,3 +66,27 @@ void LigaCalibracao(TfrmMain& principal, TFormOpcoes& opcoes, TfrmCalibra& calib
     QObject::connect(&principal, &TfrmMain::MostrarCalibracao, &calibra, &TfrmCalibra::MostraNaFrente);
 }
 #endif
+
+TLigacoesRelatorio LigacoesRelatorio(TJanelas& janelas, TfrmMain& principal, TFormOpcoes& opcoes)
+{
+    TLigacoesRelatorio l;
+    l.UsouISO = [&janelas] {
+#if __has_include("uCalibra.h")
+        return janelas.Calibracao && janelas.Calibracao->RadioButtonIso->isChecked();
+#else
+        (void)janelas;
+        return false;
+#endif
+    };
+    l.QuatroCasas = [&opcoes] { return opcoes.QuatroCasasDecimais(); };
+    l.BotaoRelatorio = principal.ToolButtonRelatorio;
+    return l;
+}
+
+void LigaRelatorio(TfrmMain& principal, TFrmRelatorio& relatorio)
+{
+    principal.RegistraEntradas([&relatorio](TEntradasOperacao& e) { e.PastaDados = relatorio.DirectoryDados->text(); });
+    principal.RegistraConfiguracoes([&relatorio](TConfiguracoes& c) { c.Relatorio = relatorio.Configuracao(); });
+    principal.AoGravarDados = [&relatorio] { relatorio.AtualizaListaDados(); };
+    QObject::connect(&principal, &TfrmMain::NovoRelatorio, &relatorio, &TFrmRelatorio::Mostra);
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "uOpcoes.h"
+#include "uRelatorio.h"
 
 class TfrmMain;
 class TfrmCalibra;
+struct TJanelas;
 
 // How the options window reaches the main window: its ports, link state and meters, the verdict
 // to rerun, the values of a test message, the port pane and where to place itself.
@@ -20,3 +22,11 @@ void LigaOpcoes(TfrmMain& principal, TFormOpcoes& opcoes);
 // closes itself with the "Calibração" button (and in front at the first activation after a
 // calibration file was named on the command line).
 void LigaCalibracao(TfrmMain& principal, TFormOpcoes& opcoes, TfrmCalibra& calibra);
+
+// What the report window asks of the others: the calibration window's "Classe ISO G" choice and
+// the options window's four decimals, when it needs them; the main window's "Relatório" button.
+TLigacoesRelatorio LigacoesRelatorio(TJanelas& janelas, TfrmMain& principal, TFormOpcoes& opcoes);
+
+// Once the report window exists: "Novo Relatório" shows it, a saved data file refreshes its data
+// list, its folders go into the settings written at shut-down and are where data files are saved.
+void LigaRelatorio(TfrmMain& principal, TFrmRelatorio& relatorio);

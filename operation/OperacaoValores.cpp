@@ -29,6 +29,7 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     opcoes.Filtro = QStringLiteral("Arquivo de Dados VX580|*.BalDados");
     opcoes.ExtensaoPadrao = QStringLiteral(".BalDados");
     opcoes.NomeInicial = QStringLiteral("*.BalDados");
+    opcoes.PastaInicial = entradas.PastaDados;
     opcoes.ConfirmaSobrescrever = true;
     const auto arquivo = Dialogos().SalvarArquivo(Dono, opcoes);
     if (!arquivo)

@@ -3,6 +3,7 @@
 #include "Escalas.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
+#include "uRelatorio.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -18,9 +19,14 @@ TPrograma::TPrograma(const QStringList& argumentos)
     FPrincipal = std::make_unique<TfrmMain>(Janelas);
     FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
     LigaOpcoes(*FPrincipal, *FOpcoes);
+    FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes));
+    LigaRelatorio(*FPrincipal, *FRelatorio);
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
+    calibracao->AoNomearModelo = [relatorio = FRelatorio.get()](const QString& modelo) {
+        relatorio->SelecionaModelo(modelo);
+    };
     for (const QString& arquivo : ArquivosDeCalibracao(argumentos)) {
         calibracao->AbreCalClick(arquivo);
         FPrincipal->HasParams = true;
@@ -38,6 +44,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 TPrograma::~TPrograma()
 {
     FCalibracao.reset();
+    FRelatorio.reset();
     FOpcoes.reset();
     FPrincipal.reset();
 }

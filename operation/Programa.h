@@ -9,6 +9,7 @@ class QCoreApplication;
 class QWidget;
 class TfrmMain;
 class TFormOpcoes;
+class TFrmRelatorio;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -24,10 +25,12 @@ public:
     TJanelas Janelas;
     TfrmMain& Principal() { return *FPrincipal; }
     TFormOpcoes& Opcoes() { return *FOpcoes; }
+    TFrmRelatorio& Relatorio() { return *FRelatorio; }
 
 private:
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
+    std::unique_ptr<TFrmRelatorio> FRelatorio;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 

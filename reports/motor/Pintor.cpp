@@ -127,14 +127,20 @@ void DesenhaGraficoPolar(QPainter& painter, const TPassoDesenho& passo)
 
     const double pesoMaximo = PesoMaximo(passo.Inicial, passo.Final);
     const double espessura = std::max(1.0, raio / 40);
-    if (passo.Inicial)
-        DesenhaSeta(painter, geometria.Centro,
-                    PontaDoVetor(geometria, passo.Inicial->Angulo, passo.Inicial->Peso, pesoMaximo), espessura,
-                    CorVetorInicial);
-    if (passo.Final)
-        DesenhaSeta(painter, geometria.Centro,
-                    PontaDoVetor(geometria, passo.Final->Angulo, passo.Final->Peso, pesoMaximo), espessura,
-                    CorVetorFinal);
+    // A good correction leaves a final vector a few hundredths of the initial one: its arrow would
+    // vanish, so each tip also gets a dot that stays visible however short the arrow is.
+    const auto vetor = [&](const std::optional<TVetorPolar>& v, const QColor& cor) {
+        if (!v)
+            return;
+        const QPointF ponta = PontaDoVetor(geometria, v->Angulo, v->Peso, pesoMaximo);
+        DesenhaSeta(painter, geometria.Centro, ponta, espessura, cor);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(cor);
+        painter.drawEllipse(ponta, espessura * 1.3, espessura * 1.3);
+        painter.setBrush(Qt::NoBrush);
+    };
+    vetor(passo.Inicial, CorVetorInicial);
+    vetor(passo.Final, CorVetorFinal);
 
     // Legend in the box's top-left corner.
     const QRectF caixa(passo.Caixa);

@@ -6,8 +6,14 @@
 #include "PtyTeste.h"
 #include "SimuladorPty.h"
 #include "TesteBase.h"
+#include "DialogosTeste.h"
 #include "Vectormeter.h"
 #include "uOpcoes.h"
+#include "uRelatorio.h"
+
+#if __has_include("uCalibra.h")
+#include "uCalibra.h"
+#endif
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +21,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QSpinBox>
+#include <QTableWidget>
+#include <QMenu>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTranslator>
 
@@ -31,6 +40,7 @@ private slots:
     void opcoesLigadasAJanelaPrincipal();
     void configuracoesDaEstacaoVoltamIguais();
     void dialogosPadraoEmPortugues();
+    void relatorioLigadoAJanelaPrincipal();
 };
 
 namespace {
@@ -166,6 +176,57 @@ void TstPrograma::dialogosPadraoEmPortugues()
     QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
     for (QTranslator* traducao : QCoreApplication::instance()->findChildren<QTranslator*>())
         QCoreApplication::removeTranslator(traducao);
+}
+
+// The report window among the others: "Novo Relatório" shows it, a data file saved by "Valor
+// final" lands in its data folder and its list at once, a calibration file's template is picked,
+// and its folders are written back at shut-down.
+void TstPrograma::relatorioLigadoAJanelaPrincipal()
+{
+    TDialogosTeste dialogos;
+    const QString dados = PastaDeConfiguracao() + QStringLiteral("dados");
+    QDir().mkpath(dados);
+    EscreveConfiguracoes("[Opcoes]\r\nDirDados=" + dados.toUtf8() + "\r\n");
+
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    TFrmRelatorio& relatorio = programa.Relatorio();
+    QCOMPARE(programa.Janelas.Relatorio, &relatorio);
+    QVERIFY(!relatorio.isVisible());
+    // The default template folder was made and given the standard template.
+    QCOMPARE(relatorio.lstvwRelatorio->rowCount(), 1);
+    QCOMPARE(relatorio.lstvwRelatorio->item(0, 0)->text(), NomeModeloPadrao);
+    principal.PopupMenuReport->actions().first()->trigger();
+    QVERIFY(relatorio.isVisible());
+
+    const QString arquivo = dados + QStringLiteral("/rotor 7.BalDados");
+    dialogos.RespostasArquivo.push_back(arquivo);
+    principal.tlbtnValorFinalClick();
+    QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Salvar).last().Opcoes.PastaInicial, dados);
+    QVERIFY(QFile::exists(arquivo));
+    QCOMPARE(relatorio.lstvwDados->rowCount(), 1);
+    QCOMPARE(relatorio.lstvwDados->item(0, 0)->text(), QStringLiteral("rotor 7.BalDados"));
+
+#if __has_include("uCalibra.h")
+    const QString calibracao = PastaDeConfiguracao() + QStringLiteral("rotor.CalBal");
+    QVERIFY(QFile::copy(TesteBase::Fixture(QStringLiteral("calibration/estacao-windows.CalBal")), calibracao));
+    {
+        TArquivoIni ini(calibracao);
+        ini.WriteString(QStringLiteral("Relatorio"), QStringLiteral("Nome"), QStringLiteral("Relatório de"));
+        QVERIFY(ini.Salva());
+    }
+    relatorio.lstvwRelatorio->clearSelection();
+    programa.Janelas.Calibracao->AbreCalClick(calibracao);
+    QCOMPARE(relatorio.lstvwRelatorio->currentRow(), 0);
+    QVERIFY(!relatorio.CamposAdicionais().isEmpty());
+#endif
+
+    relatorio.DirectoryModeloRelatorio->setText(dados);
+    relatorio.close();
+    principal.close();
+    const TArquivoIni ini(ArquivoDeConfiguracao());
+    QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirRel"), QString()), dados);
+    QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirDados"), QString()), dados);
 }
 
 VX520_TEST_MAIN(TstPrograma)

@@ -1,0 +1,374 @@
+#include "ArquivoModelo.h"
+#include "MontaPreview.h"
+#include "Preparacao.h"
+#include "TesteBase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+// A job's variables as the report window and vx520-relatorio build them, and the standard template
+// the program ships and copies into an empty template folder.
+class TstMontaPreview : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void ordem_categoriasEVariaveis();
+    void valores_data();
+    void valores();
+    void camposAdicionais_substituemEAcrescentam();
+    void nomesDadosAdicionais_naOrdemDoModelo();
+    void modeloPadrao_arquivoEntregueIgualAoGerado();
+    void modeloPadrao_variaveisEObjetos();
+    void copia_data();
+    void copia();
+    void copia_falhasNaoDeixamNada();
+};
+
+namespace {
+
+// The shipped template. To make it again on purpose (after a change to ModeloPadrao()), run
+//     VX520_REGENERA=1 build/debug/tests/reports/test_reports_montagem modeloPadrao_arquivoEntregueIgualAoGerado
+// and commit the file it writes.
+const QString ModeloEntregue = QStringLiteral(VX520_MODELO_PADRAO);
+
+const QStringList NomesBalanceamento = {
+    "RPM Trabalho", "RPM Balanceamento", "Peso Rotor", "Raio 1", "Raio 2", "Residual por Plano",
+    "Residual Rotor Kg", "Ângulo Inicial 1", "Ângulo Inicial 2", "Ângulo Final 1", "Ângulo Final 2",
+    "Peso Inicial 1", "gmm Inicial 1", "gmm Inicial 2", "ISOG Inicial 1", "ISOG Inicial 2", "Peso Inicial 2",
+    "Peso Final 1", "Peso Final 2", "Ideal Gramas 1", "Ideal Gramas 2", "Atual Gramas 1", "Atual Gramas 2",
+    "Ideal ISOG 1", "Ideal ISOG 2", "Atual ISOG 1", "Atual ISOG 2", "Total Atual ISOG", "Ideal gmm 1",
+    "Ideal gmm 2", "Atual gmm 1", "Atual gmm 2", "Miligramas",
+    "Data", "Resultado 1", "Resultado 2", "Unidade Peso", "Unidade gmm"};
+
+// A two-plane job: plane 1 approved, plane 2 not.
+TRelatorio Trabalho()
+{
+    TRelatorio r;
+    r.RPMTrabalho = 1780;
+    r.RPMBalanceamento = 1198.5f;
+    r.PesoRotor = 48.6f;
+    r.Raio1 = 210;
+    r.Raio2 = 187.25f;
+    r.ResidualporPlano = 821.4f;
+    r.ResidualRotorKg = 33.8f;
+    r.Fase.Inicial[1] = 128;
+    r.Fase.Inicial[2] = 301.5f;
+    r.Fase.Final[1] = 74;
+    r.Fase.Final[2] = 212;
+    r.Gramas.Inicial[1] = 42.7f;
+    r.Gramas.Inicial[2] = 31.5f;
+    r.Gramas.Final[1] = 2.3456f;
+    r.Gramas.Final[2] = 4.5f;
+    r.Gramas.Ideal[1] = 3.91f;
+    r.Gramas.Ideal[2] = 3.91f;
+    r.gmm.Inicial[1] = 8967;
+    r.gmm.Inicial[2] = 6615;
+    r.gmm.Final[1] = 493.5f;
+    r.gmm.Final[2] = 945;
+    r.gmm.Ideal[1] = 821.4f;
+    r.gmm.Ideal[2] = 821.4f;
+    r.ISOG.Inicial[1] = 68.78f;
+    r.ISOG.Inicial[2] = 50.74f;
+    r.ISOG.Final[1] = 3.79f;
+    r.ISOG.Final[2] = 7.25f;
+    r.ISOG.Ideal[1] = 6.3f;
+    r.ISOG.Ideal[2] = 6.3f;
+    return r;
+}
+
+QStringList NomesSemCategorias(const TVariaveisRelatorio& v)
+{
+    QStringList nomes;
+    for (const TVariavelRelatorio& item : v.Itens())
+        nomes.append(item.Nome);
+    return nomes;
+}
+
+QString Le(const QString& arquivo)
+{
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<não lido>");
+}
+
+QStringList Conteudo(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// The headings and variables in the report window's order: " Balanceamento" with the table, then
+// what the report adds, then " Dados Adicionais" with the fields.
+void TstMontaPreview::ordem_categoriasEVariaveis()
+{
+    TVariaveisRelatorio v;
+    v.AdicionaVariavel(QStringLiteral("Restou de antes"));
+    MontaPreview(v, Trabalho(), false, u',', {{"Cliente", "Metalúrgica D'Ávila"}, {"Operador", "João"}},
+                 QDate(2026, 3, 9));
+
+    QStringList esperado{QStringLiteral(" Balanceamento")};
+    esperado += NomesBalanceamento;
+    esperado += {QStringLiteral(" Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("Operador")};
+    QCOMPARE(NomesSemCategorias(v), esperado);
+    QCOMPARE(v.NomesDaCategoria(QStringLiteral("Balanceamento")), NomesBalanceamento);
+    QCOMPARE(v.Valor(QStringLiteral("Cliente")), QStringLiteral("'Metalúrgica D''Ávila'"));
+}
+
+void TstMontaPreview::valores_data()
+{
+    QTest::addColumn<bool>("quatroCasas");
+    QTest::addColumn<QChar>("separador");
+    QTest::addColumn<bool>("miligramas");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("valor");   // the literal
+
+    QTest::newRow("F2 rotor") << false << QChar(u',') << false << "Raio 2" << "'187,25'";
+    QTest::newRow("F2 rpm") << false << QChar(u',') << false << "RPM Balanceamento" << "'1198,50'";
+    QTest::newRow("F2 ângulo") << false << QChar(u',') << false << "Ângulo Inicial 2" << "'301,50'";
+    QTest::newRow("F duas casas") << false << QChar(u',') << false << "Peso Final 1" << "'2,35'";
+    QTest::newRow("F quatro casas") << true << QChar(u',') << false << "Peso Inicial 1" << "'42,7000'";
+    QTest::newRow("4 casas: Raio 1 fica F2") << true << QChar(u',') << false << "Raio 1" << "'210,00'";
+    QTest::newRow("4 casas: ângulo fica F2") << true << QChar(u',') << false << "Ângulo Final 1" << "'74,00'";
+    QTest::newRow("ponto decimal") << true << QChar(u'.') << false << "Atual gmm 2" << "'945.0000'";
+    QTest::newRow("Atual Gramas é o final") << false << QChar(u',') << false << "Atual Gramas 2" << "'4,50'";
+    QTest::newRow("Total Atual ISOG") << false << QChar(u',') << false << "Total Atual ISOG" << "'11,04'";
+    QTest::newRow("Miligramas falso") << false << QChar(u',') << false << "Miligramas" << "False";
+    QTest::newRow("Miligramas verdadeiro") << false << QChar(u',') << true << "Miligramas" << "True";
+    QTest::newRow("Data") << false << QChar(u',') << false << "Data" << "'09/03/2026'";
+    QTest::newRow("plano 1 aprovado") << false << QChar(u',') << false << "Resultado 1" << "'Aprovado'";
+    QTest::newRow("plano 2 reprovado") << false << QChar(u',') << false << "Resultado 2" << "'Reprovado'";
+    QTest::newRow("unidade g") << false << QChar(u',') << false << "Unidade Peso" << "'g'";
+    QTest::newRow("unidade mg") << false << QChar(u',') << true << "Unidade Peso" << "'mg'";
+    QTest::newRow("unidade mg.mm") << false << QChar(u',') << true << "Unidade gmm" << "'mg.mm'";
+}
+
+void TstMontaPreview::valores()
+{
+    QFETCH(bool, quatroCasas);
+    QFETCH(QChar, separador);
+    QFETCH(bool, miligramas);
+    QFETCH(QString, nome);
+    QFETCH(QString, valor);
+
+    TRelatorio r = Trabalho();
+    r.Miligramas = miligramas;
+    TVariaveisRelatorio v;
+    MontaPreview(v, r, quatroCasas, separador, {}, QDate(2026, 3, 9));
+    QCOMPARE(v.Valor(nome), valor);
+    // what the literal prints in a memo
+    QVERIFY(AvaliaLiteral(valor).has_value());
+}
+
+// A field named like a job's value sets that value, as the window's "set, adding when missing"
+// does; a field with no label is no variable; values that are no numbers print as nothing.
+void TstMontaPreview::camposAdicionais_substituemEAcrescentam()
+{
+    TRelatorio r = Trabalho();
+    r.Gramas.Final[2] = std::numeric_limits<float>::quiet_NaN();
+    r.ISOG.Final[2] = std::numeric_limits<float>::infinity();
+    r.Gramas.Ideal[1] = 0;
+    TVariaveisRelatorio v;
+    MontaPreview(v, r, true, u',', {{"Peça", "Rotor 'A'"}, {"", "sem rótulo"}, {"Peso Rotor", "50 kg"}}, QDate());
+
+    QCOMPARE(v.Valor(QStringLiteral("Peça")), QStringLiteral("'Rotor ''A'''"));
+    QCOMPARE(v.Valor(QStringLiteral("Peso Rotor")), QStringLiteral("'50 kg'"));
+    QCOMPARE(v.NomesDaCategoria(QStringLiteral("Dados Adicionais")), QStringList{QStringLiteral("Peça")});
+    QCOMPARE(v.Valor(QStringLiteral("Peso Final 2")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Atual ISOG 2")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Total Atual ISOG")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Data")), QStringLiteral("''"));
+    // no permissible mass, no verdict; no final mass, no verdict
+    QCOMPARE(v.Valor(QStringLiteral("Resultado 1")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Resultado 2")), QStringLiteral("''"));
+    QCOMPARE(PreencheTexto(QStringLiteral("[Peso Final 2] g"), v, u','), QStringLiteral(" g"));
+}
+
+void TstMontaPreview::nomesDadosAdicionais_naOrdemDoModelo()
+{
+    TModeloRelatorio m;
+    m.Variaveis = {{"Dados Adicionais", "Operador", "''"},
+                   {"Balanceamento", "Raio 1", "''"},
+                   {" Dados Adicionais", "Cliente", "' '"},
+                   {"Dados Adicionais", "Operador", "''"}};
+    QCOMPARE(NomesDadosAdicionais(m), (QStringList{"Operador", "Cliente"}));
+    QCOMPARE(NomesDadosAdicionais(TModeloRelatorio()), QStringList());
+    QCOMPARE(NomesDadosAdicionais(ModeloPadrao()),
+             (QStringList{"Cliente", "Peça", "Operador", "Ordem de Serviço"}));
+}
+
+void TstMontaPreview::modeloPadrao_arquivoEntregueIgualAoGerado()
+{
+    const QByteArray gerado = EscreveModelo(ModeloPadrao());
+    if (qEnvironmentVariable("VX520_REGENERA") == QStringLiteral("1")) {
+        QFile entregue(ModeloEntregue);
+        QVERIFY(entregue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(entregue.write(gerado), gerado.size());
+        qInfo("written %s", qPrintable(ModeloEntregue));
+    }
+    QFile entregue(ModeloEntregue);
+    QVERIFY2(entregue.open(QIODevice::ReadOnly), qPrintable(ModeloEntregue));
+    QVERIFY2(entregue.readAll() == gerado,
+             qPrintable(QStringLiteral("%1 differs from ModeloPadrao(); see the comment at ModeloEntregue to make "
+                                       "it again on purpose, then rebuild")
+                            .arg(ModeloEntregue)));
+    // the program's resource is the shipped file
+    QCOMPARE(BytesModeloPadrao(), gerado);
+
+    TModeloRelatorio lido;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(gerado, lido, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(avisos, QStringList());
+    QVERIFY(lido == ModeloPadrao());
+    QCOMPARE(EscreveModelo(lido), gerado);
+}
+
+// What the report window and the polar charts rely on; the look is checked on the rendered page.
+void TstMontaPreview::modeloPadrao_variaveisEObjetos()
+{
+    TModeloRelatorio m = ModeloPadrao();
+    QCOMPARE(m.Nome, QStringLiteral("Relatório de Balanceamento"));
+    QCOMPARE(m.Paginas.size(), 1);
+    QCOMPARE(TamanhoPapel(m.Paginas[0]), QSize(2100, 2970));
+    for (const TDeclaracaoVariavel& v : m.Variaveis)
+        QCOMPARE(v.Valor, QStringLiteral("''"));
+
+    const TObjetoRelatorio* figura = m.Objeto(QStringLiteral("PicturePeca"));
+    QVERIFY(figura && figura->Tipo == TTipoObjeto::otFigura);
+    QCOMPARE(figura->Ajuste, TAjusteFigura::afEsticadoProporcional);
+    for (int p = 1; p <= 2; ++p) {
+        const TObjetoRelatorio* g = m.Objeto(QStringLiteral("GraficoPlano%1").arg(p));
+        QVERIFY(g && g->Tipo == TTipoObjeto::otGraficoPolar);
+        QCOMPARE(g->VarAnguloInicial, QStringLiteral("Ângulo Inicial %1").arg(p));
+        QCOMPARE(g->VarPesoInicial, QStringLiteral("Peso Inicial %1").arg(p));
+        QCOMPARE(g->VarAnguloFinal, QStringLiteral("Ângulo Final %1").arg(p));
+        QCOMPARE(g->VarPesoFinal, QStringLiteral("Peso Final %1").arg(p));
+    }
+
+    // Filled with a job, every reference is known: nothing prints as "[Nome]", and every object
+    // stays on the paper inside its margins.
+    TVariaveisRelatorio v;
+    MontaPreview(v, Trabalho(), false, u',', {{"Cliente", "x"}, {"Peça", "x"}, {"Operador", "x"}, {"Ordem de Serviço", "x"}},
+                 QDate(2026, 3, 9));
+    const TDocumentoPreparado d = Prepara(m, v, u',');
+    const QRect area = QRect(QPoint(0, 0), QSize(2100, 2970)).adjusted(100, 100, -100, -100);
+    for (const TPassoDesenho& passo : d.Paginas[0].Passos) {
+        if (passo.Tipo == TTipoPasso::tpTexto)
+            QVERIFY2(!passo.Texto.contains(u'['), qPrintable(passo.Texto));
+        QVERIFY2(area.contains(passo.Caixa.normalized()), qPrintable(passo.Texto));
+    }
+}
+
+void TstMontaPreview::copia_data()
+{
+    QTest::addColumn<QStringList>("antes");     // files in the folder; a name ending in "/" is a folder
+    QTest::addColumn<bool>("copiado");
+
+    QTest::newRow("pasta vazia") << QStringList() << true;
+    QTest::newRow("outros arquivos") << QStringList{"job.BalDados", "leia.txt", "modelo.fr3.bak"} << true;
+    QTest::newRow("uma pasta .fr3 não conta") << QStringList{"antigo.fr3/"} << true;
+    QTest::newRow("um .fr3") << QStringList{"Meu relatório.fr3"} << false;
+    QTest::newRow("um .FR3") << QStringList{"CLIENTE.FR3"} << false;
+}
+
+// An empty folder gets the standard template; a folder with any template is left as it is.
+void TstMontaPreview::copia()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(bool, copiado);
+
+    QTemporaryDir pasta;
+    for (const QString& nome : antes) {
+        if (nome.endsWith(u'/')) {
+            QVERIFY(QDir(pasta.path()).mkdir(nome.chopped(1)));
+        } else {
+            QFile f(pasta.filePath(nome));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("antes");
+        }
+    }
+    QString erro;
+    QVERIFY2(CopiaModeloPadrao(pasta.path(), erro), qPrintable(erro));
+    QStringList esperado;
+    for (const QString& nome : antes)
+        esperado.append(nome.endsWith(u'/') ? nome.chopped(1) : nome);
+    if (copiado)
+        esperado.append(NomeModeloPadrao);
+    esperado.sort();
+    QCOMPARE(Conteudo(pasta.path()), esperado);
+    if (copiado)
+        QCOMPARE(Le(pasta.filePath(NomeModeloPadrao)).toUtf8(), BytesModeloPadrao());
+    for (const QString& nome : antes)
+        if (!nome.endsWith(u'/'))
+            QCOMPARE(Le(pasta.filePath(nome)), QStringLiteral("antes"));
+
+    // a second start finds the template and does nothing
+    QVERIFY(CopiaModeloPadrao(pasta.path(), erro));
+    QCOMPARE(Conteudo(pasta.path()), esperado);
+}
+
+// The folder's failures, each with the reason and nothing written.
+void TstMontaPreview::copia_falhasNaoDeixamNada()
+{
+    QString erro;
+    QTemporaryDir pasta;
+    QVERIFY(!CopiaModeloPadrao(pasta.filePath(QStringLiteral("nao/existe")), erro));
+    QVERIFY2(erro.contains(QStringLiteral("não existe")), qPrintable(erro));
+    erro.clear();
+    QVERIFY(!CopiaModeloPadrao(QString(), erro));
+    QVERIFY2(erro.contains(QStringLiteral("não existe")), qPrintable(erro));
+
+    // A broken link under the template's name counts as a template and is never written through;
+    // a folder under that name is no template, but is not replaced either.
+    QVERIFY(QFile::link(pasta.filePath(QStringLiteral("sumiu")), pasta.filePath(NomeModeloPadrao)));
+    QVERIFY(CopiaModeloPadrao(pasta.path(), erro));
+    QCOMPARE(Conteudo(pasta.path()), QStringList{NomeModeloPadrao});
+    QVERIFY(!QFileInfo::exists(pasta.filePath(QStringLiteral("sumiu"))));
+    QVERIFY(QFile::remove(pasta.filePath(NomeModeloPadrao)));
+    QVERIFY(QDir(pasta.path()).mkdir(NomeModeloPadrao));
+    erro.clear();
+    QVERIFY(!CopiaModeloPadrao(pasta.path(), erro));
+    QVERIFY2(erro.contains(QStringLiteral("já existe")), qPrintable(erro));
+    QCOMPARE(Conteudo(pasta.path()), QStringList{NomeModeloPadrao});
+    QVERIFY(QDir(pasta.path()).rmdir(NomeModeloPadrao));
+
+#ifdef Q_OS_UNIX
+    // A file size limit below the template's size makes the write fail part-way, as a full disk does.
+    rlimit original{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    rlimit limite = original;
+    limite.rlim_cur = 1024;
+    const auto sinalAnterior = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    erro.clear();
+    const bool copiou = CopiaModeloPadrao(pasta.path(), erro);
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, sinalAnterior);
+    QVERIFY(!copiou);
+    QVERIFY2(erro.contains(QDir::toNativeSeparators(pasta.path())), qPrintable(erro));
+    QCOMPARE(Conteudo(pasta.path()), QStringList());
+
+    // A read-only folder; root writes anyway, so that case is left to other users.
+    QVERIFY(QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::ExeOwner));
+    if (::geteuid() != 0) {
+        erro.clear();
+        QVERIFY(!CopiaModeloPadrao(pasta.path(), erro));
+        QVERIFY2(!erro.isEmpty(), "no reason given");
+        QCOMPARE(Conteudo(pasta.path()), QStringList());
+    }
+    QFile::setPermissions(pasta.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
+}
+
+VX520_TEST_MAIN(TstMontaPreview)
+#include "tst_MontaPreview.moc"
