@@ -231,3 +231,20 @@ void TComandoEstilos::undo()
     AplicaTrocas(Modelo(), FMemos, false);
     Alterado();
 }
+
+TComandoNomeRelatorio::TComandoNomeRelatorio(TDocumentoDesigner& documento, const QString& antes, const QString& depois)
+    : TComandoDesigner(documento, QStringLiteral("nome do relatório")), FAntes(antes), FDepois(depois)
+{
+}
+
+void TComandoNomeRelatorio::redo()
+{
+    Modelo().Nome = FDepois;
+    Alterado();
+}
+
+void TComandoNomeRelatorio::undo()
+{
+    Modelo().Nome = FAntes;
+    Alterado();
+}

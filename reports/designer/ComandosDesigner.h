@@ -155,3 +155,16 @@ private:
     QList<TEstiloNomeado> FDepois;
     QList<TTrocaObjeto> FMemos;
 };
+
+// The report's name (the PDF's title).
+class TComandoNomeRelatorio : public TComandoDesigner
+{
+public:
+    TComandoNomeRelatorio(TDocumentoDesigner& documento, const QString& antes, const QString& depois);
+    void redo() override;
+    void undo() override;
+
+private:
+    QString FAntes;
+    QString FDepois;
+};

@@ -287,6 +287,12 @@ void TDocumentoDesigner::AlteraVariaveis(const QList<TDeclaracaoVariavel>& varia
         FPilha.push(new TComandoVariaveis(*this, FModelo.Variaveis, variaveis));
 }
 
+void TDocumentoDesigner::DefineNome(const QString& nome)
+{
+    if (nome != FModelo.Nome)
+        FPilha.push(new TComandoNomeRelatorio(*this, FModelo.Nome, nome));
+}
+
 void TDocumentoDesigner::AlteraEstilos(const QList<TEstiloNomeado>& estilos)
 {
     if (estilos == FModelo.Estilos)

@@ -67,6 +67,8 @@ public:
     void TrazParaFrente();
     void EnviaParaTras();
     void AlteraVariaveis(const QList<TDeclaracaoVariavel>& variaveis);
+    // The report's name, which titles its PDF.
+    void DefineNome(const QString& nome);
     // Memos carrying a style that changed take its new look; memos of a removed style keep their look
     // and lose the name.
     void AlteraEstilos(const QList<TEstiloNomeado>& estilos);
