@@ -3,6 +3,7 @@
 
 #include "CanvasDesigner.h"
 #include "DocumentoDesigner.h"
+#include "IconesDesigner.h"
 #include "PainelDesigner.h"
 #include "PreviewRelatorio.h"
 #include "Toque.h"
@@ -217,15 +218,15 @@ void TfrmReport::CriaBarras()
     BarraPadrao->setIconSize(QSize(24, 24));
     // The tools that place objects; none chosen means selecting and moving.
     auto* ferramentas = new QActionGroup(this);
-    const std::pair<QString, std::optional<TTipoObjeto>> tipos[] = {
-        {QStringLiteral("Selecionar"), std::nullopt},
-        {QStringLiteral("Memo"), TTipoObjeto::otMemo},
-        {QStringLiteral("Figura"), TTipoObjeto::otFigura},
-        {QStringLiteral("Linha"), TTipoObjeto::otLinha},
-        {QStringLiteral("Retângulo"), TTipoObjeto::otRetangulo},
-        {QStringLiteral("Gráfico polar"), TTipoObjeto::otGraficoPolar}};
-    for (const auto& [texto, tipo] : tipos) {
-        QAction* a = BarraPadrao->addAction(texto);
+    const std::tuple<QString, TIconeDesigner, std::optional<TTipoObjeto>> tipos[] = {
+        {QStringLiteral("Selecionar"), TIconeDesigner::idSelecionar, std::nullopt},
+        {QStringLiteral("Memo"), TIconeDesigner::idMemo, TTipoObjeto::otMemo},
+        {QStringLiteral("Figura"), TIconeDesigner::idFigura, TTipoObjeto::otFigura},
+        {QStringLiteral("Linha"), TIconeDesigner::idLinha, TTipoObjeto::otLinha},
+        {QStringLiteral("Retângulo"), TIconeDesigner::idRetangulo, TTipoObjeto::otRetangulo},
+        {QStringLiteral("Gráfico polar"), TIconeDesigner::idGraficoPolar, TTipoObjeto::otGraficoPolar}};
+    for (const auto& [texto, icone, tipo] : tipos) {
+        QAction* a = BarraPadrao->addAction(IconeDesigner(icone), texto);
         a->setCheckable(true);
         a->setChecked(!tipo);
         ferramentas->addAction(a);
@@ -251,9 +252,10 @@ void TfrmReport::CriaBarras()
     for (QToolBar* b : {BarraPadrao})
         b->setMinimumHeight(AlturaToque + 6);
 
-    CriaBarraTexto();
+    // Two rows that fit the window's width: files, editing, tools and frame; then text and alignment.
     CriaBarraMoldura();
     Designer->addToolBarBreak();
+    CriaBarraTexto();
     CriaBarraAlinhamento();
 }
 

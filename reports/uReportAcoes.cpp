@@ -9,6 +9,7 @@
 #include "DocumentoDesigner.h"
 #include "ExemploVariaveis.h"
 #include "GeometriaCanvas.h"
+#include "IconesDesigner.h"
 #include "PainelDesigner.h"
 #include "Preparacao.h"
 #include "PreviewRelatorio.h"
@@ -49,10 +50,10 @@ void TfrmReport::CriaBarraTexto()
     BarraTexto = Designer->addToolBar(QStringLiteral("Text"));
     BarraTexto->setObjectName(QStringLiteral("Text"));
     FEstilo = new QComboBox(BarraTexto);
-    FEstilo->setMinimumWidth(110);
+    FEstilo->setMinimumWidth(100);
     FEstilo->setToolTip(QStringLiteral("Estilo dos memos selecionados"));
     FFonte = new QFontComboBox(BarraTexto);
-    FFonte->setMaximumWidth(160);
+    FFonte->setMaximumWidth(130);
     FTamanho = new QSpinBox(BarraTexto);
     FTamanho->setRange(1, 500);
     for (QWidget* w : std::initializer_list<QWidget*>{FEstilo, FFonte, FTamanho})
@@ -72,8 +73,8 @@ void TfrmReport::CriaBarraTexto()
         AlteraMemosSelecionados([&](TObjetoRelatorio& o) { o.Estilo.TamanhoFonte = FTamanho->value(); },
                                 QStringLiteral("tamanho da fonte"));
     });
-    const auto alterna = [this](const QString& texto, std::function<bool&(TEstiloTexto&)> campo) {
-        QAction* a = BarraTexto->addAction(texto);
+    const auto alterna = [this](const QString& texto, TIconeDesigner icone, std::function<bool&(TEstiloTexto&)> campo) {
+        QAction* a = BarraTexto->addAction(IconeDesigner(icone), texto);
         connect(a, &QAction::triggered, this, [this, campo, texto] {
             // All selected memos follow the first one, toggled.
             const QStringList selecao = FDocumento->Selecao();
@@ -85,14 +86,16 @@ void TfrmReport::CriaBarraTexto()
             AlteraMemosSelecionados([&](TObjetoRelatorio& o) { campo(o.Estilo) = novo; }, texto.toLower());
         });
     };
-    alterna(QStringLiteral("Negrito"), [](TEstiloTexto& e) -> bool& { return e.Negrito; });
-    alterna(QStringLiteral("Itálico"), [](TEstiloTexto& e) -> bool& { return e.Italico; });
+    alterna(QStringLiteral("Negrito"), TIconeDesigner::idNegrito, [](TEstiloTexto& e) -> bool& { return e.Negrito; });
+    alterna(QStringLiteral("Itálico"), TIconeDesigner::idItalico, [](TEstiloTexto& e) -> bool& { return e.Italico; });
     BarraTexto->addSeparator();
-    const std::pair<QString, TAlinhamentoH> alinhamentos[] = {
-        {QStringLiteral("Esquerda"), TAlinhamentoH::ahEsquerda}, {QStringLiteral("Centro"), TAlinhamentoH::ahCentro},
-        {QStringLiteral("Direita"), TAlinhamentoH::ahDireita}, {QStringLiteral("Justificado"), TAlinhamentoH::ahJustificado}};
-    for (const auto& [texto, alinhamento] : alinhamentos)
-        connect(BarraTexto->addAction(texto), &QAction::triggered, this, [this, alinhamento = alinhamento] {
+    const std::tuple<QString, TIconeDesigner, TAlinhamentoH> alinhamentos[] = {
+        {QStringLiteral("Texto à esquerda"), TIconeDesigner::idTextoEsquerda, TAlinhamentoH::ahEsquerda},
+        {QStringLiteral("Texto centralizado"), TIconeDesigner::idTextoCentro, TAlinhamentoH::ahCentro},
+        {QStringLiteral("Texto à direita"), TIconeDesigner::idTextoDireita, TAlinhamentoH::ahDireita},
+        {QStringLiteral("Texto justificado"), TIconeDesigner::idTextoJustificado, TAlinhamentoH::ahJustificado}};
+    for (const auto& [texto, icone, alinhamento] : alinhamentos)
+        connect(BarraTexto->addAction(IconeDesigner(icone), texto), &QAction::triggered, this, [this, alinhamento = alinhamento] {
             AlteraMemosSelecionados([&](TObjetoRelatorio& o) { o.Estilo.AlinhamentoH = alinhamento; }, QStringLiteral("alinhamento"));
         });
 }
@@ -117,8 +120,10 @@ void TfrmReport::CriaBarraMoldura()
             FDocumento->AlteraObjeto(nome, o);
         FDocumento->Pilha().endMacro();
     };
-    connect(BarraMoldura->addAction(QStringLiteral("Moldura")), &QAction::triggered, this, [moldura] { moldura(true); });
-    connect(BarraMoldura->addAction(QStringLiteral("Sem moldura")), &QAction::triggered, this, [moldura] { moldura(false); });
+    connect(BarraMoldura->addAction(IconeDesigner(TIconeDesigner::idMoldura), QStringLiteral("Moldura")),
+            &QAction::triggered, this, [moldura] { moldura(true); });
+    connect(BarraMoldura->addAction(IconeDesigner(TIconeDesigner::idSemMoldura), QStringLiteral("Sem moldura")),
+            &QAction::triggered, this, [moldura] { moldura(false); });
     FEspessura = new QSpinBox(BarraMoldura);
     FEspessura->setRange(0, 500);
     FEspessura->setSuffix(QStringLiteral(" × 0,1 mm"));
@@ -140,13 +145,18 @@ void TfrmReport::CriaBarraAlinhamento()
 {
     BarraAlinhamento = Designer->addToolBar(QStringLiteral("Alignment Palette"));
     BarraAlinhamento->setObjectName(QStringLiteral("Alignment Palette"));
-    const std::pair<QString, int> modos[] = {
-        {QStringLiteral("Alinhar à esquerda"), alEsquerdas}, {QStringLiteral("Centralizar na horizontal"), alCentrosH},
-        {QStringLiteral("Alinhar à direita"), alDireitas}, {QStringLiteral("Alinhar no topo"), alTopos},
-        {QStringLiteral("Centralizar na vertical"), alCentrosV}, {QStringLiteral("Alinhar na base"), alBases},
-        {QStringLiteral("Mesma largura"), alMesmaLargura}, {QStringLiteral("Mesma altura"), alMesmaAltura}};
-    for (const auto& [texto, modo] : modos)
-        connect(BarraAlinhamento->addAction(texto), &QAction::triggered, this, [this, modo = modo] { Alinha(modo); });
+    const std::tuple<QString, TIconeDesigner, int> modos[] = {
+        {QStringLiteral("Alinhar à esquerda"), TIconeDesigner::idAlinhaEsquerdas, alEsquerdas},
+        {QStringLiteral("Centralizar na horizontal"), TIconeDesigner::idAlinhaCentrosH, alCentrosH},
+        {QStringLiteral("Alinhar à direita"), TIconeDesigner::idAlinhaDireitas, alDireitas},
+        {QStringLiteral("Alinhar no topo"), TIconeDesigner::idAlinhaTopos, alTopos},
+        {QStringLiteral("Centralizar na vertical"), TIconeDesigner::idAlinhaCentrosV, alCentrosV},
+        {QStringLiteral("Alinhar na base"), TIconeDesigner::idAlinhaBases, alBases},
+        {QStringLiteral("Mesma largura"), TIconeDesigner::idMesmaLargura, alMesmaLargura},
+        {QStringLiteral("Mesma altura"), TIconeDesigner::idMesmaAltura, alMesmaAltura}};
+    for (const auto& [texto, icone, modo] : modos)
+        connect(BarraAlinhamento->addAction(IconeDesigner(icone), texto), &QAction::triggered, this,
+                [this, modo = modo] { Alinha(modo); });
 }
 
 void TfrmReport::Alinha(int modo)
@@ -216,24 +226,28 @@ void TfrmReport::AtualizaAcoes()
     if (QAction* a = Acao(QStringLiteral("Editar"), QStringLiteral("Redo")))
         a->setEnabled(FDocumento->Pilha().canRedo());
 
-    // The Text toolbar shows the first selected memo's style.
+    // The Text toolbar shows the first selected memo's style; the Frame toolbar the first object's frame.
     FAtualizandoBarras = true;
-    const QString estilo = FEstilo->currentText();
     FEstilo->clear();
     FEstilo->addItem(QStringLiteral("(estilo)"));
     for (const TEstiloNomeado& e : FDocumento->Modelo().Estilos)
         FEstilo->addItem(e.Nome);
-    for (const QString& nome : FDocumento->Selecao()) {
+    bool memo = false;
+    const QStringList nomes = FDocumento->Selecao();
+    for (const QString& nome : nomes) {
         const TObjetoRelatorio& o = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)];
-        if (o.Tipo == TTipoObjeto::otMemo) {
+        if (nome == nomes.first())
+            FEspessura->setValue(o.Moldura.Largura);
+        if (o.Tipo == TTipoObjeto::otMemo && !memo) {
+            memo = true;
             FFonte->setCurrentFont(QFont(o.Estilo.Fonte));
             FTamanho->setValue(o.Estilo.TamanhoFonte);
             FEstilo->setCurrentIndex(std::max(0, FEstilo->findText(o.NomeEstilo)));
-            FEspessura->setValue(o.Moldura.Largura);
-            break;
         }
     }
-    Q_UNUSED(estilo);
+    BarraTexto->setEnabled(memo);
+    BarraMoldura->setEnabled(!nomes.isEmpty());
+    BarraAlinhamento->setEnabled(nomes.size() > 1);
     FAtualizandoBarras = false;
 }
 

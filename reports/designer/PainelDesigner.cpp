@@ -188,6 +188,7 @@ void TInspetorObjetos::Atualiza()
         case TEditorPropriedade::epCor:
         case TEditorPropriedade::epCorOpcional: {
             auto* e = new QLineEdit(valor.toString());
+            e->setCursorPosition(0);
             // A text of several lines is edited in the memo editor ("Edit"), not on one line here.
             e->setReadOnly(valor.toString().contains(u'\n'));
             connect(e, &QLineEdit::editingFinished, this, [this, e, i, p] {
