@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDockWidget;
@@ -109,7 +111,9 @@ private:
     bool Grava(const QString& caminho);
     QString PastaModelos() const;
     void AoMudarPagina(int pagina);
-    // Changes the selected memos' text style (Text toolbar), as one undo step.
+    // Changes the selected objects (Frame toolbar), or only the memos among them (Text toolbar), as one
+    // undo step; nothing when nothing changes.
+    void AlteraSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto);
     void AlteraMemosSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto);
     void Alinha(int modo);
 

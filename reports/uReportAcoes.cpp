@@ -105,20 +105,10 @@ void TfrmReport::CriaBarraMoldura()
     BarraMoldura = Designer->addToolBar(QStringLiteral("Frame"));
     BarraMoldura->setObjectName(QStringLiteral("Frame"));
     const auto moldura = [this](bool visivel) {
-        const QStringList selecao = FDocumento->Selecao();
-        QList<std::pair<QString, TObjetoRelatorio>> mudancas;
-        for (const QString& nome : selecao) {
-            const int i = FDocumento->IndiceNaPagina(nome);
-            TObjetoRelatorio o = FDocumento->Pagina().Objetos[i];
-            if (o.Tipo != TTipoObjeto::otMemo && o.Tipo != TTipoObjeto::otRetangulo)
-                continue;
-            o.Moldura.Visivel = visivel;
-            mudancas.append({nome, o});
-        }
-        FDocumento->Pilha().beginMacro(QStringLiteral("moldura"));
-        for (const auto& [nome, o] : mudancas)
-            FDocumento->AlteraObjeto(nome, o);
-        FDocumento->Pilha().endMacro();
+        AlteraSelecionados([visivel](TObjetoRelatorio& o) {
+            if (o.Tipo == TTipoObjeto::otMemo || o.Tipo == TTipoObjeto::otRetangulo)
+                o.Moldura.Visivel = visivel;
+        }, QStringLiteral("moldura"));
     };
     connect(BarraMoldura->addAction(IconeDesigner(TIconeDesigner::idMoldura), QStringLiteral("Moldura")),
             &QAction::triggered, this, [moldura] { moldura(true); });
@@ -131,13 +121,8 @@ void TfrmReport::CriaBarraMoldura()
     FEspessura->setMinimumHeight(AlturaToque);
     BarraMoldura->addWidget(FEspessura);
     connect(FEspessura, &QSpinBox::editingFinished, this, [this] {
-        FDocumento->Pilha().beginMacro(QStringLiteral("espessura"));
-        for (const QString& nome : FDocumento->Selecao()) {
-            TObjetoRelatorio o = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)];
-            o.Moldura.Largura = FEspessura->value();
-            FDocumento->AlteraObjeto(nome, o);
-        }
-        FDocumento->Pilha().endMacro();
+        AlteraSelecionados([this](TObjetoRelatorio& o) { o.Moldura.Largura = FEspessura->value(); },
+                           QStringLiteral("espessura"));
     });
 }
 
@@ -187,25 +172,36 @@ void TfrmReport::Alinha(int modo)
     FDocumento->AlteraGeometria(novas);
 }
 
-void TfrmReport::AlteraMemosSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto)
+void TfrmReport::AlteraSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto)
 {
     QList<std::pair<QString, TObjetoRelatorio>> mudancas;
     for (const QString& nome : FDocumento->Selecao()) {
         const TObjetoRelatorio& atual = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)];
-        if (atual.Tipo != TTipoObjeto::otMemo)
-            continue;
         TObjetoRelatorio o = atual;
         muda(o);
-        o.NomeEstilo.clear();
         if (o != atual)
             mudancas.append({nome, o});
     }
+    // Nothing changed is no undo step.
     if (mudancas.isEmpty())
         return;
     FDocumento->Pilha().beginMacro(texto);
     for (const auto& [nome, o] : mudancas)
         FDocumento->AlteraObjeto(nome, o);
     FDocumento->Pilha().endMacro();
+}
+
+void TfrmReport::AlteraMemosSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto)
+{
+    AlteraSelecionados([&muda](TObjetoRelatorio& o) {
+        if (o.Tipo != TTipoObjeto::otMemo)
+            return;
+        const TObjetoRelatorio antes = o;
+        muda(o);
+        // A memo changed by hand no longer follows its named style.
+        if (o != antes)
+            o.NomeEstilo.clear();
+    }, texto);
 }
 
 void TfrmReport::AtualizaAcoes()

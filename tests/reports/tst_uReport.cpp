@@ -51,6 +51,7 @@ private slots:
     void ajuda_documentoAoLadoDoPrograma();
     void dados_arrastaParaPaginaEInsereNoMemo();
     void inspetor_alteraComUmPasso();
+    void barras_textoMolduraAlinhamento();
     void preview_valoresDeExemplo();
     void dialogos_paginaVariaveisDadosEstilosOpcoes();
     void telas();
@@ -330,6 +331,43 @@ void TstReport::inspetor_alteraComUmPasso()
     cor->setText(QStringLiteral("#FF0000"));
     emit cor->editingFinished();
     QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Estilo.CorTexto, QColor(255, 0, 0));
+}
+
+void TstReport::barras_textoMolduraAlinhamento()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 500, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(300, 200, 400, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(250, 400, 900, 0));
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(m, QStringLiteral("barras.fr3")));
+    janela.Documento().SelecionaTudo();
+    const auto acao = [](QToolBar* barra, const QString& texto) {
+        for (QAction* a : barra->actions())
+            if (a->text() == texto)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const QList<TObjetoRelatorio>& o = janela.Modelo().Paginas[0].Objetos;
+    acao(janela.BarraTexto, QStringLiteral("Negrito"))->trigger();
+    QVERIFY(o[0].Estilo.Negrito && o[1].Estilo.Negrito);
+    acao(janela.BarraMoldura, QStringLiteral("Moldura"))->trigger();
+    QVERIFY(o[0].Moldura.Visivel && o[1].Moldura.Visivel);
+    acao(janela.BarraAlinhamento, QStringLiteral("Alinhar à esquerda"))->trigger();
+    QCOMPARE(o[1].Geometria.left(), 100);
+    QCOMPARE(o[2].Geometria, QRect(100, 400, 900, 0));
+    acao(janela.BarraAlinhamento, QStringLiteral("Mesma largura"))->trigger();
+    QCOMPARE(o[1].Geometria.width(), 500);
+    QCOMPARE(janela.Documento().Pilha().count(), 4);
+    // Leaving a field that changed nothing adds no undo step.
+    for (QSpinBox* campo : janela.BarraMoldura->findChildren<QSpinBox*>())
+        emit campo->editingFinished();
+    acao(janela.BarraMoldura, QStringLiteral("Moldura"))->trigger();
+    QCOMPARE(janela.Documento().Pilha().count(), 4);
+    while (janela.Documento().Pilha().canUndo())
+        janela.Documento().Pilha().undo();
+    QCOMPARE(janela.Modelo(), m);
 }
 
 void TstReport::preview_valoresDeExemplo()
