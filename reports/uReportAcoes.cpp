@@ -520,8 +520,13 @@ void TfrmReport::DataClick()
 void TfrmReport::VariablesClick()
 {
     TDialogoVariaveis dialogo(FDocumento->Modelo().Variaveis, this);
-    if (dialogo.exec() == QDialog::Accepted)
-        FDocumento->AlteraVariaveis(dialogo.Resultado());
+    if (dialogo.exec() != QDialog::Accepted || dialogo.Resultado() == FDocumento->Modelo().Variaveis)
+        return;
+    // A renamed variable keeps its place on the page: the memos showing it follow, in the same step.
+    FDocumento->Pilha().beginMacro(QStringLiteral("variáveis"));
+    FDocumento->AlteraVariaveis(dialogo.Resultado());
+    FDocumento->RenomeiaReferencias(dialogo.Renomeadas());
+    FDocumento->Pilha().endMacro();
 }
 
 void TfrmReport::StylesClick()

@@ -327,6 +327,8 @@ TDialogoVariaveis::TDialogoVariaveis(const QList<TDeclaracaoVariavel>& variaveis
     : QDialog(parent), FVariaveis(variaveis)
 {
     setWindowTitle(QStringLiteral("Variables"));
+    for (const TDeclaracaoVariavel& v : variaveis)
+        FOriginais << v.Nome;
     Arvore = new QTreeWidget;
     Arvore->setHeaderHidden(true);
     Valor = new QLineEdit;
@@ -467,6 +469,9 @@ void TDialogoVariaveis::Renomeia()
             return;
         }
         FVariaveis[VariavelSelecionada()].Nome = novo;
+        const QString original = FRenomeadas.key(antigo, antigo);
+        if (FOriginais.contains(original))
+            FRenomeadas.insert(original, novo);
     } else {
         for (TDeclaracaoVariavel& v : FVariaveis)
             if (v.Categoria == antigo)
@@ -474,6 +479,15 @@ void TDialogoVariaveis::Renomeia()
         FCategoriasVazias.replaceInStrings(QRegularExpression(QStringLiteral("^%1$").arg(QRegularExpression::escape(antigo))), novo);
     }
     Lista(novo);
+}
+
+QMap<QString, QString> TDialogoVariaveis::Renomeadas() const
+{
+    QMap<QString, QString> renomeadas;
+    for (auto r = FRenomeadas.cbegin(); r != FRenomeadas.cend(); ++r)
+        if (r.key() != r.value())
+            renomeadas.insert(r.key(), r.value());
+    return renomeadas;
 }
 
 void TDialogoVariaveis::Apaga()

@@ -5,6 +5,7 @@
 #include "ModeloRelatorio.h"
 
 #include <QDialog>
+#include <QMap>
 
 class QCheckBox;
 class QComboBox;
@@ -93,6 +94,8 @@ class TDialogoVariaveis : public QDialog
 public:
     explicit TDialogoVariaveis(const QList<TDeclaracaoVariavel>& variaveis, QWidget* parent = nullptr);
     QList<TDeclaracaoVariavel> Resultado() const { return FVariaveis; }
+    // Variables of the template renamed here: original name → new name.
+    QMap<QString, QString> Renomeadas() const;
 
     // Act on the item selected in the tree; names are asked through the dialog service.
     void NovaCategoria();
@@ -110,6 +113,8 @@ private:
     bool NomeLivre(const QString& nome) const;
 
     QList<TDeclaracaoVariavel> FVariaveis;
+    QStringList FOriginais;               // names the template had
+    QMap<QString, QString> FRenomeadas;   // original name → current name
     QStringList FCategoriasVazias;
 };
 

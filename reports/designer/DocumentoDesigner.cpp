@@ -24,6 +24,29 @@ QRect LimitaGeometria(TTipoObjeto tipo, const QRect& r)
                  std::clamp(r.height(), minimo, LimiteCoordenada));
 }
 
+// Every "[nome]" whose name was renamed, in one pass over the original text.
+QString RenomeiaNoTexto(const QString& texto, const QMap<QString, QString>& renomeadas)
+{
+    QString resultado;
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        const qsizetype abre = texto.indexOf(u'[', i);
+        const qsizetype fecha = abre < 0 ? -1 : texto.indexOf(u']', abre + 1);
+        if (abre < 0 || fecha < 0) {
+            resultado += texto.mid(i);
+            break;
+        }
+        // The innermost pair is the reference, as the report fills it: "[a[Nome]" names "Nome".
+        const qsizetype inicio = texto.lastIndexOf(u'[', fecha);
+        const QString nome = texto.mid(inicio + 1, fecha - inicio - 1);
+        resultado += texto.mid(i, inicio - i);
+        resultado += renomeadas.contains(nome) ? QLatin1Char('[') + renomeadas.value(nome) + QLatin1Char(']')
+                                               : texto.mid(inicio, fecha - inicio + 1);
+        i = fecha + 1;
+    }
+    return resultado;
+}
+
 } // namespace
 
 TDocumentoDesigner::TDocumentoDesigner(QObject* parent) : QObject(parent)
@@ -285,6 +308,27 @@ void TDocumentoDesigner::AlteraVariaveis(const QList<TDeclaracaoVariavel>& varia
 {
     if (variaveis != FModelo.Variaveis)
         FPilha.push(new TComandoVariaveis(*this, FModelo.Variaveis, variaveis));
+}
+
+void TDocumentoDesigner::RenomeiaReferencias(const QMap<QString, QString>& renomeadas)
+{
+    QList<TTrocaObjeto> trocas;
+    for (int p = 0; p < FModelo.Paginas.size(); ++p) {
+        for (int i = 0; i < FModelo.Paginas[p].Objetos.size(); ++i) {
+            const TObjetoRelatorio& o = FModelo.Paginas[p].Objetos[i];
+            TTrocaObjeto t{p, i, o, o};
+            // Looked up from the original names, so two names swapped do not chain.
+            for (QString* var : {&t.Depois.VarAnguloInicial, &t.Depois.VarPesoInicial, &t.Depois.VarAnguloFinal,
+                                 &t.Depois.VarPesoFinal})
+                *var = renomeadas.value(*var, *var);
+            if (o.Tipo == TTipoObjeto::otMemo)
+                t.Depois.Texto = RenomeiaNoTexto(o.Texto, renomeadas);
+            if (t.Depois != t.Antes)
+                trocas << t;
+        }
+    }
+    if (!trocas.isEmpty())
+        FPilha.push(new TComandoObjetos(*this, QStringLiteral("renomear variáveis"), trocas));
 }
 
 void TDocumentoDesigner::DefineNome(const QString& nome)

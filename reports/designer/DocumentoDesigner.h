@@ -67,6 +67,9 @@ public:
     void TrazParaFrente();
     void EnviaParaTras();
     void AlteraVariaveis(const QList<TDeclaracaoVariavel>& variaveis);
+    // Memos and polar charts follow renamed variables: "[antigo]" becomes "[novo]" (names as keys and
+    // values of renomeadas), one undo step.
+    void RenomeiaReferencias(const QMap<QString, QString>& renomeadas);
     // The report's name, which titles its PDF.
     void DefineNome(const QString& nome);
     // Memos carrying a style that changed take its new look; memos of a removed style keep their look

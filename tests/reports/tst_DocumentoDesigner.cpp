@@ -205,7 +205,19 @@ void TstDocumentoDesigner::edicoes_desfazTudoRefazTudo_data()
         QCOMPARE(Obj(m, QStringLiteral("Memo5")).Geometria, QRect(200, 200, 800, 60));
         QCOMPARE(Obj(m, QStringLiteral("Memo5")).Texto, QStringLiteral("Cliente: [Cliente]"));
     });
-    QTest::newRow("substituir tudo") << TEdicao([](TDocumentoDesigner& d) {
+    QTest::newRow("variáveis renomeadas") << TEdicao([](TDocumentoDesigner& d) {
+        TObjetoRelatorio m2 = Obj(d.Modelo(), QStringLiteral("Memo2"));
+        m2.Texto = QStringLiteral("[Cliente] [Peso Inicial 1] [x[Cliente]] [Cliente");
+        d.AlteraObjeto(m2.Nome, m2);
+        // Two names swapped do not chain into one.
+        d.RenomeiaReferencias({{QStringLiteral("Cliente"), QStringLiteral("Peso Inicial 1")},
+                               {QStringLiteral("Peso Inicial 1"), QStringLiteral("Cliente")}});
+    }) << 2 << TVerificacao([](const TModeloRelatorio& m) {
+        QCOMPARE(Obj(m, QStringLiteral("Memo1")).Texto, QStringLiteral("Cliente: [Peso Inicial 1]"));
+        QCOMPARE(Obj(m, QStringLiteral("Memo2")).Texto,
+                 QStringLiteral("[Peso Inicial 1] [Cliente] [x[Peso Inicial 1]] [Cliente"));
+    });
+        QTest::newRow("substituir tudo") << TEdicao([](TDocumentoDesigner& d) {
         QCOMPARE(d.SubstituiTudo(QStringLiteral("cliente"), QStringLiteral("Comprador"), {}), 4);
     }) << 1 << TVerificacao([](const TModeloRelatorio& m) {
         QCOMPARE(Obj(m, QStringLiteral("Memo1")).Texto, QStringLiteral("Comprador: [Comprador]"));

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -54,6 +55,7 @@ private slots:
     void barras_textoMolduraAlinhamento();
     void preview_valoresDeExemplo();
     void dialogos_paginaVariaveisDadosEstilosOpcoes();
+    void dialogos_pelaJanelaViramUmPasso();
     void telas();
 
 private:
@@ -414,6 +416,11 @@ void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
     QCOMPARE(dv.Resultado(), (QList<TDeclaracaoVariavel>{
                                  {QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")},
                                  {QStringLiteral("Extras"), QStringLiteral("Número do Lote"), QStringLiteral("' '")}}));
+    QVERIFY(dv.Renomeadas().isEmpty());   // a variable new in this dialog has no references yet
+    dv.Arvore->setCurrentItem(dv.Arvore->topLevelItem(0)->child(0));
+    FDialogos->RespostasTexto = {QStringLiteral("Comprador")};
+    dv.Renomeia();
+    QCOMPARE(dv.Renomeadas(), (QMap<QString, QString>{{QStringLiteral("Cliente"), QStringLiteral("Comprador")}}));
     dv.Arvore->setCurrentItem(dv.Arvore->topLevelItem(0));
     dv.Apaga();
     QCOMPARE(dv.Resultado().size(), 1);
@@ -449,6 +456,55 @@ void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
     QCOMPARE(dopc.Resultado().Grade, 100);
     QCOMPARE(dopc.Resultado().Unidade, TUnidadeDesigner::udCentimetro);
     QVERIFY(!dopc.Resultado().Encaixar);
+}
+
+namespace {
+
+// Answers the next modal dialog of type T once it is shown: the test fills it, then it is accepted.
+template <typename T>
+void Responde(std::function<void(T*)> preenche)
+{
+    QTimer::singleShot(0, [preenche] {
+        auto* dialogo = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        preenche(dialogo);
+        dialogo->accept();
+    });
+}
+
+} // namespace
+
+void TstReport::dialogos_pelaJanelaViramUmPasso()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(QString());
+    janela.show();
+    Responde<TDialogoPagina>([](TDialogoPagina* d) { d->Orientacao->setCurrentIndex(1); });
+    janela.Acao(QStringLiteral("Arquivo"), QStringLiteral("Page settings..."))->trigger();
+    QVERIFY(janela.Modelo().Paginas[0].Paisagem);
+    Responde<TDialogoNovo>([](TDialogoNovo* d) { d->Lista->setCurrentRow(1); });
+    janela.Acao(QStringLiteral("Arquivo"), QStringLiteral("New..."))->trigger();
+    QCOMPARE(janela.Modelo().Paginas.size(), 2);
+    Responde<TDialogoDados>([](TDialogoDados* d) {
+        d->Arvore->findItems(QStringLiteral("RPM Trabalho"), Qt::MatchExactly | Qt::MatchRecursive).value(0)->setCheckState(0, Qt::Checked);
+    });
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Data..."))->trigger();
+    QCOMPARE(janela.Modelo().Variaveis.value(0).Nome, QStringLiteral("RPM Trabalho"));
+    janela.ArvoreDados->Atualiza();
+    QVERIFY(janela.ArvoreDados->ItemDaVariavel(QStringLiteral("RPM Trabalho")));
+    FDialogos->RespostasTexto = {QStringLiteral("Título")};
+    Responde<TDialogoEstilos>([](TDialogoEstilos* d) { d->Novo(); });
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Styles..."))->trigger();
+    QCOMPARE(janela.Modelo().Estilos.value(0).Nome, QStringLiteral("Título"));
+    FDialogos->RespostasTexto = {QStringLiteral("Balanceamento do exaustor")};
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Options..."))->trigger();
+    QCOMPARE(janela.Modelo().Nome, QStringLiteral("Balanceamento do exaustor"));
+    Responde<TDialogoOpcoes>([](TDialogoOpcoes* d) { d->Grade->setValue(2); });
+    janela.Acao(QStringLiteral("Visualizar"), QStringLiteral("Options..."))->trigger();
+    QCOMPARE(janela.Canvas->Opcoes().Grade, 20);
+    QCOMPARE(janela.Documento().Pilha().count(), 5);
+    janela.Acao(QStringLiteral("Editar"), QStringLiteral("Delete Page"))->trigger();
+    QCOMPARE(janela.Modelo().Paginas.size(), 1);
 }
 
 void TstReport::telas()
