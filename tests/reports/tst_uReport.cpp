@@ -370,6 +370,11 @@ void TstReport::barras_textoMolduraAlinhamento()
     while (janela.Documento().Pilha().canUndo())
         janela.Documento().Pilha().undo();
     QCOMPARE(janela.Modelo(), m);
+    // Lining up needs two objects; text settings need a memo.
+    janela.Documento().Seleciona({QStringLiteral("Linha1")});
+    QVERIFY(!janela.BarraAlinhamento->isEnabled());
+    QVERIFY(!janela.BarraTexto->isEnabled());
+    QVERIFY(janela.BarraMoldura->isEnabled());
 }
 
 void TstReport::preview_valoresDeExemplo()
