@@ -16,9 +16,8 @@ using namespace ArquivoModelo;
 
 namespace {
 
-// Geometry beyond a few metres is no report layout but a hostile or damaged file; refusing it keeps
-// the painter and the designer's scene far from integer overflow.
-constexpr int LimiteCoordenada = 50000;   // 5 m
+// Geometry beyond a few metres (LimiteCoordenada) is no report layout but a hostile or damaged file;
+// refusing it keeps the painter and the designer's scene far from integer overflow.
 constexpr int MinimoPapel = 100;          // 1 cm
 constexpr int LimiteMargem = 10000;
 constexpr int LimiteFonte = 500;          // points
@@ -111,6 +110,20 @@ void EscreveGeometria(QXmlStreamWriter& x, const TObjetoRelatorio& o)
     x.writeAttribute(QStringLiteral("y"), QString::number(o.Geometria.y()));
     x.writeAttribute(QStringLiteral("largura"), QString::number(o.Geometria.width()));
     x.writeAttribute(QStringLiteral("altura"), QString::number(o.Geometria.height()));
+    if (!o.Grupo.isEmpty())
+        x.writeAttribute(QStringLiteral("grupo"), TextoXml(o.Grupo));
+}
+
+void EscreveEstiloTexto(QXmlStreamWriter& x, const TEstiloTexto& e)
+{
+    x.writeAttribute(QStringLiteral("fonte"), TextoXml(e.Fonte));
+    x.writeAttribute(QStringLiteral("tamanho-fonte"), QString::number(e.TamanhoFonte));
+    x.writeAttribute(QStringLiteral("negrito"), Bool(e.Negrito));
+    x.writeAttribute(QStringLiteral("italico"), Bool(e.Italico));
+    x.writeAttribute(QStringLiteral("cor"), Cor(e.CorTexto));
+    x.writeAttribute(QStringLiteral("alinhamento-horizontal"), NomeDe(NomesAlinhamentoH, e.AlinhamentoH));
+    x.writeAttribute(QStringLiteral("alinhamento-vertical"), NomeDe(NomesAlinhamentoV, e.AlinhamentoV));
+    x.writeAttribute(QStringLiteral("quebra-linha"), Bool(e.QuebraLinha));
 }
 
 void EscreveMolduraEFundo(QXmlStreamWriter& x, const TObjetoRelatorio& o)
@@ -127,14 +140,9 @@ void EscreveObjeto(QXmlStreamWriter& x, const TObjetoRelatorio& o)
     EscreveGeometria(x, o);
     switch (o.Tipo) {
     case TTipoObjeto::otMemo:
-        x.writeAttribute(QStringLiteral("fonte"), TextoXml(o.Estilo.Fonte));
-        x.writeAttribute(QStringLiteral("tamanho-fonte"), QString::number(o.Estilo.TamanhoFonte));
-        x.writeAttribute(QStringLiteral("negrito"), Bool(o.Estilo.Negrito));
-        x.writeAttribute(QStringLiteral("italico"), Bool(o.Estilo.Italico));
-        x.writeAttribute(QStringLiteral("cor"), Cor(o.Estilo.CorTexto));
-        x.writeAttribute(QStringLiteral("alinhamento-horizontal"), NomeDe(NomesAlinhamentoH, o.Estilo.AlinhamentoH));
-        x.writeAttribute(QStringLiteral("alinhamento-vertical"), NomeDe(NomesAlinhamentoV, o.Estilo.AlinhamentoV));
-        x.writeAttribute(QStringLiteral("quebra-linha"), Bool(o.Estilo.QuebraLinha));
+        if (!o.NomeEstilo.isEmpty())
+            x.writeAttribute(QStringLiteral("estilo"), TextoXml(o.NomeEstilo));
+        EscreveEstiloTexto(x, o.Estilo);
         EscreveMolduraEFundo(x, o);
         EscreveElementoTexto(x, QStringLiteral("texto"), o.Texto);
         break;
@@ -273,6 +281,18 @@ private:
     QString FCache;
 };
 
+void LeEstiloTexto(TAtributos& a, TEstiloTexto& e)
+{
+    e.Fonte = a.Texto("fonte", e.Fonte);
+    e.TamanhoFonte = a.Inteiro("tamanho-fonte", 1, LimiteFonte, e.TamanhoFonte);
+    e.Negrito = a.Booleano("negrito", false);
+    e.Italico = a.Booleano("italico", false);
+    e.CorTexto = a.Cor("cor", e.CorTexto);
+    e.AlinhamentoH = a.Enum("alinhamento-horizontal", NomesAlinhamentoH, e.AlinhamentoH);
+    e.AlinhamentoV = a.Enum("alinhamento-vertical", NomesAlinhamentoV, e.AlinhamentoV);
+    e.QuebraLinha = a.Booleano("quebra-linha", true);
+}
+
 class TLeitor
 {
 public:
@@ -283,6 +303,7 @@ public:
 private:
     bool Raiz(TModeloRelatorio& m);
     void Variaveis(TModeloRelatorio& m);
+    void Estilos(TModeloRelatorio& m);
     void Pagina(TModeloRelatorio& m);
     void Objeto(TPaginaRelatorio& p, TTipoObjeto tipo);
     bool FiguraEmbutida(TObjetoRelatorio& o);
@@ -381,6 +402,8 @@ bool TLeitor::Raiz(TModeloRelatorio& m)
     while (!Falhou() && FR.readNextStartElement()) {
         if (FR.name() == QLatin1String("variaveis"))
             Variaveis(m);
+        else if (FR.name() == QLatin1String("estilos"))
+            Estilos(m);
         else if (FR.name() == QLatin1String("pagina"))
             Pagina(m);
         else
@@ -403,6 +426,29 @@ void TLeitor::Variaveis(TModeloRelatorio& m)
         v.Valor = a.Texto("valor");
         a.Fim(FAvisos);
         m.Variaveis << v;
+        FR.skipCurrentElement();
+    }
+}
+
+void TLeitor::Estilos(TModeloRelatorio& m)
+{
+    while (!Falhou() && FR.readNextStartElement()) {
+        if (FR.name() != QLatin1String("estilo")) {
+            Desconhecido();
+            continue;
+        }
+        TAtributos a(FR, FMotivo);
+        TEstiloNomeado e;
+        e.Nome = a.Obrigatorio("nome");
+        LeEstiloTexto(a, e.Estilo);
+        a.Fim(FAvisos);
+        if (Falhou())
+            return;
+        if (m.EstiloNomeado(e.Nome)) {
+            Erro(QStringLiteral("o estilo \"%1\" aparece mais de uma vez").arg(e.Nome.left(60)));
+            return;
+        }
+        m.Estilos << e;
         FR.skipCurrentElement();
     }
 }
@@ -480,6 +526,7 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
                         a.Inteiro("y", -LimiteCoordenada, LimiteCoordenada, 0),
                         a.Inteiro("largura", minimoTamanho, LimiteCoordenada, 0),
                         a.Inteiro("altura", minimoTamanho, LimiteCoordenada, 0));
+    o.Grupo = a.Texto("grupo");
     const auto molduraEFundo = [&] {
         o.Moldura.Visivel = a.Enum("moldura", NomesMoldura, false);
         o.Moldura.Largura = a.Inteiro("moldura-largura", 0, LimiteEspessura, o.Moldura.Largura);
@@ -488,14 +535,8 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
     };
     switch (tipo) {
     case TTipoObjeto::otMemo:
-        o.Estilo.Fonte = a.Texto("fonte", o.Estilo.Fonte);
-        o.Estilo.TamanhoFonte = a.Inteiro("tamanho-fonte", 1, LimiteFonte, o.Estilo.TamanhoFonte);
-        o.Estilo.Negrito = a.Booleano("negrito", false);
-        o.Estilo.Italico = a.Booleano("italico", false);
-        o.Estilo.CorTexto = a.Cor("cor", o.Estilo.CorTexto);
-        o.Estilo.AlinhamentoH = a.Enum("alinhamento-horizontal", NomesAlinhamentoH, o.Estilo.AlinhamentoH);
-        o.Estilo.AlinhamentoV = a.Enum("alinhamento-vertical", NomesAlinhamentoV, o.Estilo.AlinhamentoV);
-        o.Estilo.QuebraLinha = a.Booleano("quebra-linha", true);
+        o.NomeEstilo = a.Texto("estilo");
+        LeEstiloTexto(a, o.Estilo);
         molduraEFundo();
         break;
     case TTipoObjeto::otFigura:
@@ -554,6 +595,16 @@ QByteArray EscreveModelo(const TModeloRelatorio& modelo)
         x.writeAttribute(QStringLiteral("valor"), TextoXml(v.Valor));
     }
     x.writeEndElement();
+    // Written only when there are any, so templates without styles keep the bytes they always had.
+    if (!modelo.Estilos.isEmpty()) {
+        x.writeStartElement(QStringLiteral("estilos"));
+        for (const TEstiloNomeado& e : modelo.Estilos) {
+            x.writeEmptyElement(QStringLiteral("estilo"));
+            x.writeAttribute(QStringLiteral("nome"), TextoXml(e.Nome));
+            EscreveEstiloTexto(x, e.Estilo);
+        }
+        x.writeEndElement();
+    }
     for (const TPaginaRelatorio& p : modelo.Paginas) {
         x.writeStartElement(QStringLiteral("pagina"));
         x.writeAttribute(QStringLiteral("nome"), TextoXml(p.Nome));

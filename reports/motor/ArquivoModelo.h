@@ -15,6 +15,8 @@ constexpr qint64 TamanhoMaximoArquivo = 16 * 1024 * 1024;
 constexpr qint64 TamanhoMaximoFigura = 8 * 1024 * 1024;
 constexpr int MaximoPaginas = 100;
 constexpr int MaximoObjetos = 5000;
+// Positions and sizes a file may hold, in layout units (5 m): the designer keeps objects inside.
+constexpr int LimiteCoordenada = 50000;
 
 } // namespace ArquivoModelo
 

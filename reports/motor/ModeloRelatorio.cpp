@@ -97,3 +97,29 @@ int TModeloRelatorio::NumeroObjetos() const
         n += int(p.Objetos.size());
     return n;
 }
+
+bool TModeloRelatorio::GrupoEmUso(const QString& grupo) const
+{
+    for (const TPaginaRelatorio& p : Paginas)
+        for (const TObjetoRelatorio& o : p.Objetos)
+            if (o.Grupo == grupo)
+                return true;
+    return false;
+}
+
+QString TModeloRelatorio::NovoNomeGrupo() const
+{
+    for (int n = 1;; ++n) {
+        const QString nome = QStringLiteral("Grupo") + QString::number(n);
+        if (!GrupoEmUso(nome))
+            return nome;
+    }
+}
+
+const TEstiloNomeado* TModeloRelatorio::EstiloNomeado(const QString& nome) const
+{
+    for (const TEstiloNomeado& e : Estilos)
+        if (e.Nome == nome)
+            return &e;
+    return nullptr;
+}

@@ -52,10 +52,16 @@ struct TObjetoRelatorio
     // Position and size on the page, from the paper's top-left corner. A line runs from the
     // top-left corner to (x + width, y + height), so its width or height may be negative.
     QRect Geometria;
+    // Objects sharing a group name are selected and moved together; empty: not grouped. Group
+    // names are their own namespace, apart from the names of pages and objects.
+    QString Grupo;
 
     // Text (memo); [Nome da Variável] references in Texto are filled when the report is prepared.
     QString Texto;
     TEstiloTexto Estilo;
+    // The named style last applied (empty: none). Estilo keeps its own copy, so a memo prints the
+    // same when its style is missing; changing a named style re-applies it to its memos.
+    QString NomeEstilo;
 
     // Memo and rectangle; a line draws with the frame's width and colour.
     TMoldura Moldura;
@@ -102,11 +108,21 @@ struct TDeclaracaoVariavel
     bool operator==(const TDeclaracaoVariavel&) const = default;
 };
 
+// A text style with a name, applied to memos by the designer.
+struct TEstiloNomeado
+{
+    QString Nome;                    // unique among the template's styles
+    TEstiloTexto Estilo;
+
+    bool operator==(const TEstiloNomeado&) const = default;
+};
+
 struct TModeloRelatorio
 {
     QString Nome;
     QList<TPaginaRelatorio> Paginas;
     QList<TDeclaracaoVariavel> Variaveis;
+    QList<TEstiloNomeado> Estilos;
 
     bool operator==(const TModeloRelatorio&) const = default;
 
@@ -126,6 +142,11 @@ struct TModeloRelatorio
     // False (nothing changed) when novo is empty or names another page or object.
     bool Renomeia(const QString& antigo, const QString& novo);
     int NumeroObjetos() const;
+    // The first group name "Grupo" + n no object carries.
+    QString NovoNomeGrupo() const;
+    bool GrupoEmUso(const QString& grupo) const;
+    // Null when no style has that name.
+    const TEstiloNomeado* EstiloNomeado(const QString& nome) const;
 };
 
 // The prefix of fresh names for a kind of object ("Memo", "Picture", ...).

@@ -23,6 +23,7 @@ private slots:
     void arquivo_ruimRecusadoModeloIntacto_data();
     void arquivo_ruimRecusadoModeloIntacto();
     void arquivo_ausenteOuGrandeRecusado();
+    void arquivo_gruposEEstilos();
 };
 
 namespace {
@@ -253,6 +254,54 @@ void TstModeloRelatorio::arquivo_ausenteOuGrandeRecusado()
 
     QVERIFY(!AbreModelo(pasta.filePath(QStringLiteral("nenhum.fr3")), modelo, erro, avisos));
     QVERIFY2(erro.endsWith(QStringLiteral("nenhum.fr3\": o arquivo não existe.")), qPrintable(erro));
+}
+
+void TstModeloRelatorio::arquivo_gruposEEstilos()
+{
+    // A file written before groups and named styles existed reads and writes back byte for byte.
+    const QByteArray antigo = R"(<?xml version="1.0" encoding="UTF-8"?>
+<modelo-relatorio versao="1" nome="Antigo">
+ <variaveis>
+  <variavel categoria="Balanceamento" nome="Peso Inicial 1" valor="' '"/>
+ </variaveis>
+ <pagina nome="Pagina1" papel="A4" orientacao="retrato" margem-esquerda="100" margem-direita="100" margem-superior="100" margem-inferior="100">
+  <memo nome="Memo1" x="100" y="120" largura="900" altura="60" fonte="Arial" tamanho-fonte="10" negrito="0" italico="0" cor="#000000" alinhamento-horizontal="esquerda" alinhamento-vertical="topo" quebra-linha="1" moldura="todas" moldura-largura="2" moldura-cor="#000000" preenchimento="">
+   <texto>Peso: [Peso Inicial 1]</texto>
+  </memo>
+  <linha nome="Linha1" x="100" y="300" largura="1900" altura="0" espessura="2" cor="#000000"/>
+  <retangulo nome="Retangulo1" x="100" y="400" largura="500" altura="200" moldura="nenhuma" moldura-largura="2" moldura-cor="#000000" preenchimento="#C8C8C8"/>
+ </pagina>
+</modelo-relatorio>
+)";
+    TModeloRelatorio m;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(antigo, m, motivo, avisos), qPrintable(motivo));
+    QVERIFY(avisos.isEmpty());
+    QCOMPARE(EscreveModelo(m), antigo);
+
+    TEstiloNomeado titulo{QStringLiteral("Título"), {}};
+    titulo.Estilo.TamanhoFonte = 18;
+    titulo.Estilo.Negrito = true;
+    titulo.Estilo.AlinhamentoH = TAlinhamentoH::ahCentro;
+    m.Estilos = {titulo, {QStringLiteral("Nota"), {}}};
+    TObjetoRelatorio& memo = m.Paginas[0].Objetos[0];
+    memo.NomeEstilo = titulo.Nome;
+    memo.Estilo = titulo.Estilo;
+    memo.Grupo = QStringLiteral("Grupo1");
+    m.Paginas[0].Objetos[1].Grupo = QStringLiteral("Grupo1");
+    QCOMPARE(m.NovoNomeGrupo(), QStringLiteral("Grupo2"));
+    const QByteArray novo = EscreveModelo(m);
+    TModeloRelatorio lido;
+    QVERIFY2(LeModelo(novo, lido, motivo, avisos), qPrintable(motivo));
+    QVERIFY(avisos.isEmpty());
+    QCOMPARE(lido, m);
+    QCOMPARE(EscreveModelo(lido), novo);
+
+    QByteArray repetido = novo;
+    repetido.replace("nome=\"Nota\"", "nome=\"Título\"");
+    QVERIFY(!LeModelo(repetido, lido, motivo, avisos));
+    QVERIFY2(motivo.contains(QStringLiteral("estilo \"Título\" aparece mais de uma vez")), qPrintable(motivo));
 }
 
 VX520_TEST_MAIN(TstModeloRelatorio)

@@ -1,0 +1,202 @@
+#include "GeometriaCanvas.h"
+
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+
+QPointF PontoDaAlca(const QRect& caixa, TAlca alca)
+{
+    const double x0 = caixa.x(), y0 = caixa.y();
+    const double x1 = x0 + caixa.width(), y1 = y0 + caixa.height();
+    const double xm = (x0 + x1) / 2, ym = (y0 + y1) / 2;
+    switch (alca) {
+    case TAlca::alSuperiorEsquerda: return {x0, y0};
+    case TAlca::alSuperior: return {xm, y0};
+    case TAlca::alSuperiorDireita: return {x1, y0};
+    case TAlca::alDireita: return {x1, ym};
+    case TAlca::alInferiorDireita: return {x1, y1};
+    case TAlca::alInferior: return {xm, y1};
+    case TAlca::alInferiorEsquerda: return {x0, y1};
+    case TAlca::alEsquerda: return {x0, ym};
+    case TAlca::alNenhuma: break;
+    }
+    return {xm, ym};
+}
+
+namespace {
+
+const TAlca TodasAlcas[] = {TAlca::alSuperiorEsquerda, TAlca::alSuperior, TAlca::alSuperiorDireita,
+                            TAlca::alDireita, TAlca::alInferiorDireita, TAlca::alInferior,
+                            TAlca::alInferiorEsquerda, TAlca::alEsquerda};
+
+// Which way from the box a handle's outer touch area lies (-1, 0, 1 per axis).
+QPoint DirecaoDaAlca(TAlca alca)
+{
+    switch (alca) {
+    case TAlca::alSuperiorEsquerda: return {-1, -1};
+    case TAlca::alSuperior: return {0, -1};
+    case TAlca::alSuperiorDireita: return {1, -1};
+    case TAlca::alDireita: return {1, 0};
+    case TAlca::alInferiorDireita: return {1, 1};
+    case TAlca::alInferior: return {0, 1};
+    case TAlca::alInferiorEsquerda: return {-1, 1};
+    case TAlca::alEsquerda: return {-1, 0};
+    case TAlca::alNenhuma: break;
+    }
+    return {};
+}
+
+double DistanciaAoSegmento(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double comprimento2 = QPointF::dotProduct(ab, ab);
+    const double t = comprimento2 > 0 ? std::clamp(QPointF::dotProduct(p - a, ab) / comprimento2, 0.0, 1.0) : 0.0;
+    return QLineF(p, a + t * ab).length();
+}
+
+} // namespace
+
+TAlca AlcaNoPonto(const QRect& caixa, bool linha, QPointF p, double escala, int alturaToque)
+{
+    if (escala <= 0)
+        return TAlca::alNenhuma;
+    const double meiaDesenhada = LadoAlcaDesenhada / 2.0 / escala;
+    const double toque = alturaToque / escala;
+    if (linha) {
+        // Either end, on a finger-sized square around it: a line has no inside to keep free.
+        for (TAlca alca : {TAlca::alInferiorDireita, TAlca::alSuperiorEsquerda}) {
+            const QPointF c = PontoDaAlca(caixa, alca);
+            if (std::abs(p.x() - c.x()) <= toque / 2 && std::abs(p.y() - c.y()) <= toque / 2)
+                return alca;
+        }
+        return TAlca::alNenhuma;
+    }
+    const QRectF box = QRectF(CaixaNormalizada(caixa));
+    for (TAlca alca : TodasAlcas) {
+        const QPointF c = PontoDaAlca(caixa, alca);
+        if (std::abs(p.x() - c.x()) <= meiaDesenhada && std::abs(p.y() - c.y()) <= meiaDesenhada)
+            return alca;
+    }
+    for (TAlca alca : TodasAlcas) {
+        const QPoint d = DirecaoDaAlca(alca);
+        const QPointF c = PontoDaAlca(caixa, alca);
+        // The outer square touches the box at the handle, centred on it along the edge.
+        const double x0 = d.x() < 0 ? box.left() - toque : d.x() > 0 ? box.right() : c.x() - toque / 2;
+        const double y0 = d.y() < 0 ? box.top() - toque : d.y() > 0 ? box.bottom() : c.y() - toque / 2;
+        if (QRectF(x0, y0, toque, toque).contains(p))
+            return alca;
+    }
+    return TAlca::alNenhuma;
+}
+
+QRect Redimensiona(const QRect& caixa, TAlca alca, QPoint ponto, bool linha)
+{
+    int x0 = caixa.x(), y0 = caixa.y();
+    int x1 = x0 + caixa.width(), y1 = y0 + caixa.height();
+    switch (alca) {
+    case TAlca::alSuperiorEsquerda: x0 = ponto.x(); y0 = ponto.y(); break;
+    case TAlca::alSuperior: y0 = ponto.y(); break;
+    case TAlca::alSuperiorDireita: x1 = ponto.x(); y0 = ponto.y(); break;
+    case TAlca::alDireita: x1 = ponto.x(); break;
+    case TAlca::alInferiorDireita: x1 = ponto.x(); y1 = ponto.y(); break;
+    case TAlca::alInferior: y1 = ponto.y(); break;
+    case TAlca::alInferiorEsquerda: x0 = ponto.x(); y1 = ponto.y(); break;
+    case TAlca::alEsquerda: x0 = ponto.x(); break;
+    case TAlca::alNenhuma: break;
+    }
+    if (linha)
+        return QRect(x0, y0, x1 - x0, y1 - y0);
+    return QRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
+
+int Encaixa(int valor, int grade, const QList<int>& guias, int tolerancia)
+{
+    int melhor = valor;
+    int distancia = tolerancia + 1;
+    for (int g : guias) {
+        if (std::abs(g - valor) < distancia) {
+            distancia = std::abs(g - valor);
+            melhor = g;
+        }
+    }
+    if (distancia <= tolerancia || grade <= 0)
+        return melhor;
+    return int(std::lround(double(valor) / grade)) * grade;
+}
+
+QRect CaixaNormalizada(const QRect& caixa)
+{
+    const int x1 = caixa.x() + caixa.width(), y1 = caixa.y() + caixa.height();
+    return QRect(std::min(caixa.x(), x1), std::min(caixa.y(), y1), std::abs(caixa.width()), std::abs(caixa.height()));
+}
+
+int ObjetoNoPonto(const TPaginaRelatorio& pagina, QPointF p, double tolerancia)
+{
+    for (int i = int(pagina.Objetos.size()) - 1; i >= 0; --i) {
+        const TObjetoRelatorio& o = pagina.Objetos[i];
+        if (o.Tipo == TTipoObjeto::otLinha) {
+            const double alcance = std::max(tolerancia, o.Moldura.Largura / 2.0);
+            if (DistanciaAoSegmento(p, PontoDaAlca(o.Geometria, TAlca::alSuperiorEsquerda),
+                                    PontoDaAlca(o.Geometria, TAlca::alInferiorDireita)) <= alcance)
+                return i;
+        } else if (QRectF(CaixaNormalizada(o.Geometria)).adjusted(-tolerancia, -tolerancia, tolerancia, tolerancia)
+                       .contains(p)) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QStringList ObjetosNoRetangulo(const TPaginaRelatorio& pagina, const QRectF& retangulo)
+{
+    QStringList nomes;
+    const QRectF r = retangulo.normalized();
+    for (const TObjetoRelatorio& o : pagina.Objetos) {
+        // A horizontal or vertical line has an empty box; give it a hair of width to be met.
+        const QRectF caixa = QRectF(CaixaNormalizada(o.Geometria)).adjusted(-0.5, -0.5, 0.5, 0.5);
+        if (r.intersects(caixa))
+            nomes << o.Nome;
+    }
+    return nomes;
+}
+
+double UnidadesPor(TUnidadeDesigner unidade)
+{
+    switch (unidade) {
+    case TUnidadeDesigner::udMilimetro: return 10;
+    case TUnidadeDesigner::udCentimetro: return 100;
+    case TUnidadeDesigner::udPolegada: return 254;
+    }
+    return 10;
+}
+
+QList<TMarcaRegua> MarcasRegua(double inicio, double fim, double escala, TUnidadeDesigner unidade)
+{
+    QList<TMarcaRegua> marcas;
+    if (escala <= 0 || !(fim > inicio))
+        return marcas;
+    // Labelled steps in units of the ruler's unit, the smallest that keeps labels ~50 px apart.
+    const double unidadeCena = UnidadesPor(unidade);
+    const double passos[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+    double passo = passos[std::size(passos) - 1];
+    for (double p : passos) {
+        if (p * unidadeCena * escala >= 50) {
+            passo = p;
+            break;
+        }
+    }
+    const int divisoes = unidade == TUnidadeDesigner::udPolegada ? 4 : (std::fmod(passo, 5) == 0 ? 5 : 2);
+    const double menor = passo * unidadeCena / divisoes;
+    const long long primeiro = (long long)std::floor(inicio / menor);
+    const long long ultimo = (long long)std::ceil(fim / menor);
+    for (long long n = primeiro; n <= ultimo && marcas.size() < 10000; ++n) {
+        TMarcaRegua m;
+        m.Posicao = n * menor;
+        m.Principal = n % divisoes == 0;
+        if (m.Principal)
+            m.Rotulo = QString::number(std::llround(double(n / divisoes) * passo));
+        marcas << m;
+    }
+    return marcas;
+}

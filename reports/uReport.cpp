@@ -1,0 +1,278 @@
+// The template designer window: its menus, toolbars, docks and pages.
+#include "uReport.h"
+
+#include "CanvasDesigner.h"
+#include "DocumentoDesigner.h"
+#include "IconesDesigner.h"
+#include "PainelDesigner.h"
+#include "PreviewRelatorio.h"
+#include "Toque.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUndoStack>
+
+TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), FJanelas(janelas), FDocumento(new TDocumentoDesigner(this))
+{
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Relatório"));
+
+    Paginas = new QTabWidget(this);
+    Designer = new QMainWindow(Paginas, Qt::Widget);
+    Designer->setObjectName(QStringLiteral("Designer"));
+    Canvas = new TCanvasDesigner(*FDocumento, Designer);
+    Designer->setCentralWidget(Canvas);
+    Preview = new TPreviewRelatorio(Paginas);
+    Paginas->addTab(Designer, QStringLiteral("Designer"));
+    Paginas->addTab(Preview, QStringLiteral("Preview"));
+    setCentralWidget(Paginas);
+
+    CriaDocks();
+    CriaBarras();
+    CriaMenus();
+    statusBar();
+
+    connect(Paginas, &QTabWidget::currentChanged, this, &TfrmReport::AoMudarPagina);
+    connect(Canvas, &TCanvasDesigner::EditaObjeto, this, [this](const QString& nome) {
+        FDocumento->Seleciona({nome});
+        EditClick();
+    });
+    connect(ArvoreDados, &TArvoreDados::VariavelEscolhida, this, &TfrmReport::InsereVariavel);
+    connect(FDocumento, &TDocumentoDesigner::SelecaoAlterada, this, &TfrmReport::AtualizaAcoes);
+    connect(FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TfrmReport::AtualizaAcoes);
+    connect(&FDocumento->Pilha(), &QUndoStack::cleanChanged, this, &TfrmReport::AtualizaTitulo);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmReport::AtualizaAcoes);
+
+    // The client area the window was laid out for.
+    resize(862, 586);
+    AtualizaAcoes();
+    AtualizaTitulo();
+}
+
+TfrmReport::~TfrmReport()
+{
+    // The undo stack announces its last state while it is destroyed, after this window's part is gone.
+    disconnect(&FDocumento->Pilha(), nullptr, this, nullptr);
+    disconnect(FDocumento, nullptr, this, nullptr);
+    disconnect(Paginas, nullptr, this, nullptr);
+}
+
+QAction* TfrmReport::NovaAcao(QMenu* menu, const QString& texto, void (TfrmReport::*handler)())
+{
+    QAction* a = menu->addAction(texto);
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+}
+
+QAction* TfrmReport::Acao(const QString& menu, const QString& texto) const
+{
+    for (QAction* m : menuBar()->actions()) {
+        if (!m->menu() || m->text() != menu)
+            continue;
+        for (QAction* a : m->menu()->actions())
+            if (a->text() == texto)
+                return a;
+    }
+    return nullptr;
+}
+
+void TfrmReport::CriaMenus()
+{
+    QStyle* s = style();
+    QUndoStack& pilha = FDocumento->Pilha();
+    const auto atalho = [](QAction* a, QKeySequence k) {
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        return a;
+    };
+
+    QMenu* arquivo = menuBar()->addMenu(QStringLiteral("Arquivo"));
+    arquivo->setToolTipsVisible(true);
+    NovaAcao(arquivo, QStringLiteral("New..."), &TfrmReport::NewClick)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    atalho(NovaAcao(arquivo, QStringLiteral("New Report"), &TfrmReport::NewReportClick), QKeySequence::New);
+    QAction* novaPagina = arquivo->addAction(QStringLiteral("New Page"));
+    connect(novaPagina, &QAction::triggered, this, [this] { FDocumento->AdicionaPagina(); });
+    QAction* novoDialogo = arquivo->addAction(QStringLiteral("New Dialog"));
+    novoDialogo->setEnabled(false);
+    novoDialogo->setToolTip(QStringLiteral("Os modelos de relatório do VX520 não têm páginas de diálogo."));
+    novoDialogo->setStatusTip(novoDialogo->toolTip());
+    arquivo->addSeparator();
+    atalho(NovaAcao(arquivo, QStringLiteral("Open..."), &TfrmReport::OpenClick), QKeySequence::Open)
+        ->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    QAction* salvar = atalho(arquivo->addAction(QStringLiteral("Save")), QKeySequence::Save);
+    salvar->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    connect(salvar, &QAction::triggered, this, [this] { SaveClick(); });
+    QAction* salvarComo = arquivo->addAction(QStringLiteral("Save as..."));
+    connect(salvarComo, &QAction::triggered, this, [this] { SaveAsClick(); });
+    arquivo->addSeparator();
+    NovaAcao(arquivo, QStringLiteral("Preview"), &TfrmReport::PreviewClick)->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+    NovaAcao(arquivo, QStringLiteral("Page settings..."), &TfrmReport::PageSettingsClick);
+    arquivo->addSeparator();
+    QAction* sair = arquivo->addAction(QStringLiteral("Exit"));
+    connect(sair, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* editar = menuBar()->addMenu(QStringLiteral("Editar"));
+    QAction* desfazer = atalho(editar->addAction(QStringLiteral("Undo")), QKeySequence::Undo);
+    desfazer->setIcon(s->standardIcon(QStyle::SP_ArrowBack));
+    connect(desfazer, &QAction::triggered, &pilha, &QUndoStack::undo);
+    QAction* refazer = atalho(editar->addAction(QStringLiteral("Redo")), QKeySequence(Qt::CTRL | Qt::Key_Y));
+    refazer->setIcon(s->standardIcon(QStyle::SP_ArrowForward));
+    connect(refazer, &QAction::triggered, &pilha, &QUndoStack::redo);
+    connect(&pilha, &QUndoStack::canUndoChanged, desfazer, &QAction::setEnabled);
+    connect(&pilha, &QUndoStack::canRedoChanged, refazer, &QAction::setEnabled);
+    editar->addSeparator();
+    connect(atalho(editar->addAction(QStringLiteral("Cut")), QKeySequence::Cut), &QAction::triggered, FDocumento,
+            &TDocumentoDesigner::Recorta);
+    connect(atalho(editar->addAction(QStringLiteral("Copy")), QKeySequence::Copy), &QAction::triggered, FDocumento,
+            &TDocumentoDesigner::Copia);
+    connect(atalho(editar->addAction(QStringLiteral("Paste")), QKeySequence::Paste), &QAction::triggered, FDocumento,
+            &TDocumentoDesigner::Cola);
+    editar->addSeparator();
+    QAction* apagar = editar->addAction(QStringLiteral("Delete"));
+    apagar->setIcon(s->standardIcon(QStyle::SP_TrashIcon));
+    connect(apagar, &QAction::triggered, FDocumento, &TDocumentoDesigner::ApagaSelecao);
+    connect(editar->addAction(QStringLiteral("Delete Page")), &QAction::triggered, this,
+            [this] { FDocumento->ApagaPagina(FDocumento->PaginaAtual()); });
+    connect(atalho(editar->addAction(QStringLiteral("Select All")), QKeySequence::SelectAll), &QAction::triggered,
+            FDocumento, &TDocumentoDesigner::SelecionaTudo);
+    connect(editar->addAction(QStringLiteral("Group")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Agrupa);
+    connect(editar->addAction(QStringLiteral("Ungroup")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Desagrupa);
+    NovaAcao(editar, QStringLiteral("Edit"), &TfrmReport::EditClick);
+    editar->addSeparator();
+    atalho(editar->addAction(QStringLiteral("Find")), QKeySequence::Find)->setObjectName(QStringLiteral("Find"));
+    connect(editar->actions().last(), &QAction::triggered, this, [this] { FindClick(false); });
+    atalho(editar->addAction(QStringLiteral("Replace")), QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(editar->actions().last(), &QAction::triggered, this, [this] { FindClick(true); });
+    atalho(NovaAcao(editar, QStringLiteral("Find Next"), &TfrmReport::FindNextClick), QKeySequence::FindNext);
+    editar->addSeparator();
+    connect(editar->addAction(QStringLiteral("Bring to Front")), &QAction::triggered, FDocumento, &TDocumentoDesigner::TrazParaFrente);
+    connect(editar->addAction(QStringLiteral("Send to Back")), &QAction::triggered, FDocumento, &TDocumentoDesigner::EnviaParaTras);
+    // The canvas has the keyboard focus most of the time; Delete must reach the document even so.
+    apagar->setShortcut(QKeySequence::Delete);
+    apagar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    Canvas->addAction(apagar);
+
+    QMenu* relatorio = menuBar()->addMenu(QStringLiteral("Relatório"));
+    NovaAcao(relatorio, QStringLiteral("Data..."), &TfrmReport::DataClick);
+    NovaAcao(relatorio, QStringLiteral("Variables..."), &TfrmReport::VariablesClick);
+    NovaAcao(relatorio, QStringLiteral("Styles..."), &TfrmReport::StylesClick);
+    NovaAcao(relatorio, QStringLiteral("Options..."), &TfrmReport::ReportOptionsClick);
+
+    QMenu* visualizar = menuBar()->addMenu(QStringLiteral("Visualizar"));
+    QMenu* barras = visualizar->addMenu(QStringLiteral("Toolbars"));
+    const std::pair<QAction*, QString> alternancias[] = {
+        {BarraPadrao->toggleViewAction(), QStringLiteral("Standard")},
+        {BarraTexto->toggleViewAction(), QStringLiteral("Text")},
+        {BarraMoldura->toggleViewAction(), QStringLiteral("Frame")},
+        {BarraAlinhamento->toggleViewAction(), QStringLiteral("Alignment Palette")},
+        {DockInspetor->toggleViewAction(), QStringLiteral("Object Inspector")},
+        {DockDados->toggleViewAction(), QStringLiteral("Data Tree")},
+        {DockRelatorio->toggleViewAction(), QStringLiteral("Report Tree")}};
+    for (const auto& [acao, texto] : alternancias) {
+        acao->setText(texto);
+        barras->addAction(acao);
+    }
+    visualizar->addSeparator();
+    QAction* reguas = visualizar->addAction(QStringLiteral("Rulers"));
+    reguas->setCheckable(true);
+    reguas->setChecked(Canvas->ReguasVisiveis());
+    connect(reguas, &QAction::toggled, Canvas, &TCanvasDesigner::MostraReguas);
+    QAction* guias = visualizar->addAction(QStringLiteral("Guides"));
+    guias->setCheckable(true);
+    guias->setChecked(Canvas->GuiasVisiveis());
+    connect(guias, &QAction::toggled, Canvas, &TCanvasDesigner::MostraGuias);
+    connect(visualizar->addAction(QStringLiteral("Delete Guides")), &QAction::triggered, Canvas, &TCanvasDesigner::ApagaGuias);
+    visualizar->addSeparator();
+    NovaAcao(visualizar, QStringLiteral("Options..."), &TfrmReport::OptionsClick);
+
+    QMenu* ajuda = menuBar()->addMenu(QStringLiteral("Ajuda"));
+    NovaAcao(ajuda, QStringLiteral("Help Contents..."), &TfrmReport::HelpClick)->setIcon(s->standardIcon(QStyle::SP_DialogHelpButton));
+    NovaAcao(ajuda, QStringLiteral("About"), &TfrmReport::AboutClick)->setIcon(s->standardIcon(QStyle::SP_MessageBoxInformation));
+
+    // The Standard toolbar holds the same actions as the menus, with their images.
+    QAction* primeira = BarraPadrao->actions().value(0);
+    Acao(QStringLiteral("Arquivo"), QStringLiteral("New Report"))->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+    BarraPadrao->insertActions(primeira, {Acao(QStringLiteral("Arquivo"), QStringLiteral("New Report")),
+                                          Acao(QStringLiteral("Arquivo"), QStringLiteral("Open...")), salvar,
+                                          Acao(QStringLiteral("Arquivo"), QStringLiteral("Preview")), desfazer, refazer, apagar});
+    BarraPadrao->insertSeparator(primeira);
+}
+
+void TfrmReport::CriaBarras()
+{
+    BarraPadrao = Designer->addToolBar(QStringLiteral("Standard"));
+    BarraPadrao->setObjectName(QStringLiteral("Standard"));
+    BarraPadrao->setIconSize(QSize(24, 24));
+    // The tools that place objects; none chosen means selecting and moving.
+    auto* ferramentas = new QActionGroup(this);
+    const std::tuple<QString, TIconeDesigner, std::optional<TTipoObjeto>> tipos[] = {
+        {QStringLiteral("Selecionar"), TIconeDesigner::idSelecionar, std::nullopt},
+        {QStringLiteral("Memo"), TIconeDesigner::idMemo, TTipoObjeto::otMemo},
+        {QStringLiteral("Figura"), TIconeDesigner::idFigura, TTipoObjeto::otFigura},
+        {QStringLiteral("Linha"), TIconeDesigner::idLinha, TTipoObjeto::otLinha},
+        {QStringLiteral("Retângulo"), TIconeDesigner::idRetangulo, TTipoObjeto::otRetangulo},
+        {QStringLiteral("Gráfico polar"), TIconeDesigner::idGraficoPolar, TTipoObjeto::otGraficoPolar}};
+    for (const auto& [texto, icone, tipo] : tipos) {
+        QAction* a = BarraPadrao->addAction(IconeDesigner(icone), texto);
+        a->setCheckable(true);
+        a->setChecked(!tipo);
+        ferramentas->addAction(a);
+        connect(a, &QAction::triggered, this, [this, tipo = tipo] { Canvas->DefineFerramenta(tipo); });
+    }
+    connect(Canvas, &TCanvasDesigner::ObjetoInserido, this, [this, ferramentas] {
+        Canvas->DefineFerramenta(std::nullopt);
+        ferramentas->actions().first()->setChecked(true);
+    });
+    BarraPadrao->addSeparator();
+    FZoom = new QComboBox(BarraPadrao);
+    FZoom->setEditable(false);
+    for (int z : {25, 50, 75, 100, 150, 200})
+        FZoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    FZoom->setCurrentIndex(2);
+    FZoom->setMinimumHeight(AlturaToque);
+    BarraPadrao->addWidget(FZoom);
+    connect(FZoom, &QComboBox::activated, this, [this](int i) { Canvas->DefineZoom(FZoom->itemData(i).toDouble()); });
+    connect(Canvas, &TCanvasDesigner::ZoomAlterado, this, [this](double z) {
+        FZoom->setCurrentText(QStringLiteral("%1%").arg(qRound(z * 100)));
+    });
+    Canvas->DefineZoom(0.75);
+    for (QToolBar* b : {BarraPadrao})
+        b->setMinimumHeight(AlturaToque + 6);
+
+    // Two rows that fit the window's width: files, editing, tools and frame; then text and alignment.
+    CriaBarraMoldura();
+    Designer->addToolBarBreak();
+    CriaBarraTexto();
+    CriaBarraAlinhamento();
+}
+
+void TfrmReport::CriaDocks()
+{
+    const auto dock = [this](const QString& titulo, QWidget* conteudo, Qt::DockWidgetArea area) {
+        auto* d = new QDockWidget(titulo, Designer);
+        d->setObjectName(titulo);
+        d->setWidget(conteudo);
+        Designer->addDockWidget(area, d);
+        return d;
+    };
+    Inspetor = new TInspetorObjetos(*FDocumento);
+    ArvoreDados = new TArvoreDados(*FDocumento);
+    ArvoreRelatorio = new TArvoreRelatorio(*FDocumento);
+    DockInspetor = dock(QStringLiteral("Object Inspector"), Inspetor, Qt::LeftDockWidgetArea);
+    DockRelatorio = dock(QStringLiteral("Report Tree"), ArvoreRelatorio, Qt::RightDockWidgetArea);
+    DockDados = dock(QStringLiteral("Data Tree"), ArvoreDados, Qt::RightDockWidgetArea);
+    Designer->resizeDocks({DockInspetor, DockDados}, {200, 170}, Qt::Horizontal);
+}

@@ -1,0 +1,529 @@
+#include "ArquivoIni.h"
+#include "ArquivoModelo.h"
+#include "CanvasDesigner.h"
+#include "Configuracoes.h"
+#include "DialogosDesigner.h"
+#include "DialogosTeste.h"
+#include "DocumentoDesigner.h"
+#include "Janelas.h"
+#include "MontaPreview.h"
+#include "PainelDesigner.h"
+#include "PastasEspeciais.h"
+#include "PreviewRelatorio.h"
+#include "TesteBase.h"
+#include "uReport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QDoubleSpinBox>
+#include <QDropEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+#include <memory>
+
+// The template designer window as the operator uses it: its menus, opening, editing, undoing and
+// saving templates, the data tree, the inspector, the preview with sample values, help and its
+// dialogs.
+class TstReport : public TTesteBase
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menu_comoOperadorConhece();
+    void arquivo_abreEditaDesfazSalva();
+    void arquivo_fecharPerguntaSeModificado();
+    void arquivo_modeloRuimNaoSubstitui();
+    void ajuda_documentoAoLadoDoPrograma();
+    void dados_arrastaParaPaginaEInsereNoMemo();
+    void inspetor_alteraComUmPasso();
+    void barras_textoMolduraAlinhamento();
+    void preview_valoresDeExemplo();
+    void dialogos_paginaVariaveisDadosEstilosOpcoes();
+    void dialogos_pelaJanelaViramUmPasso();
+    void telas();
+
+private:
+    QString Grava(const TModeloRelatorio& m, const QString& nome);
+
+    std::unique_ptr<QTemporaryDir> FPasta;
+    std::unique_ptr<TDialogosTeste> FDialogos;
+    TJanelas FJanelas;
+    QString FModelos;
+};
+
+namespace {
+
+QByteArray Bytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList Entradas(const QMenu* menu)
+{
+    QStringList textos;
+    for (const QAction* a : menu->actions())
+        textos << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return textos;
+}
+
+} // namespace
+
+void TstReport::init()
+{
+    TTesteBase::init();
+    FPasta = std::make_unique<QTemporaryDir>();
+    FModelos = FPasta->filePath(QStringLiteral("modelos"));
+    QDir().mkpath(FModelos);
+    FDialogos = std::make_unique<TDialogosTeste>();
+    QDir().mkpath(PastaDeConfiguracao());
+    TArquivoIni ini(ArquivoDeConfiguracao());
+    ini.WriteString(QStringLiteral("Opcoes"), QStringLiteral("DirRel"), FModelos);
+    QVERIFY(ini.Salva());
+}
+
+void TstReport::cleanup()
+{
+    FDialogos.reset();
+    FPasta.reset();
+    QFile::remove(ArquivoDeConfiguracao());
+}
+
+QString TstReport::Grava(const TModeloRelatorio& m, const QString& nome)
+{
+    const QString caminho = QDir(FModelos).filePath(nome);
+    QString erro;
+    if (!GravaModelo(caminho, m, erro))
+        qFatal("%s", qPrintable(erro));
+    return caminho;
+}
+
+void TstReport::menu_comoOperadorConhece()
+{
+    TfrmReport janela(FJanelas);
+    QCOMPARE(janela.windowTitle(), QStringLiteral("Relatório"));
+    QCOMPARE(janela.size(), QSize(862, 586));
+    QStringList menus;
+    QList<QStringList> entradas;
+    for (QAction* m : janela.menuBar()->actions()) {
+        menus << m->text();
+        entradas << Entradas(m->menu());
+    }
+    QCOMPARE(menus, (QStringList{"Arquivo", "Editar", "Relatório", "Visualizar", "Ajuda"}));
+    QCOMPARE(entradas[0], (QStringList{"New...", "New Report", "New Page", "New Dialog", "-", "Open...", "Save",
+                                       "Save as...", "-", "Preview", "Page settings...", "-", "Exit"}));
+    QCOMPARE(entradas[1], (QStringList{"Undo", "Redo", "-", "Cut", "Copy", "Paste", "-", "Delete", "Delete Page",
+                                       "Select All", "Group", "Ungroup", "Edit", "-", "Find", "Replace", "Find Next",
+                                       "-", "Bring to Front", "Send to Back"}));
+    QCOMPARE(entradas[2], (QStringList{"Data...", "Variables...", "Styles...", "Options..."}));
+    QCOMPARE(entradas[3], (QStringList{"Toolbars", "-", "Rulers", "Guides", "Delete Guides", "-", "Options..."}));
+    QCOMPARE(entradas[4], (QStringList{"Help Contents...", "About"}));
+    QCOMPARE(Entradas(janela.menuBar()->actions()[3]->menu()->actions()[0]->menu()),
+             (QStringList{"Standard", "Text", "Frame", "Alignment Palette", "Object Inspector", "Data Tree", "Report Tree"}));
+    QAction* dialogo = janela.Acao(QStringLiteral("Arquivo"), QStringLiteral("New Dialog"));
+    QVERIFY(!dialogo->isEnabled());
+    QVERIFY(dialogo->toolTip().contains(QStringLiteral("não têm páginas de diálogo")));
+    QCOMPARE(janela.Paginas->tabText(0), QStringLiteral("Designer"));
+    QCOMPARE(janela.Paginas->tabText(1), QStringLiteral("Preview"));
+
+    // "Toolbars" hides and shows each bar and dock.
+    janela.show();
+    QAction* texto = janela.menuBar()->actions()[3]->menu()->actions()[0]->menu()->actions()[1];
+    texto->trigger();
+    QVERIFY(!janela.BarraTexto->isVisible());
+    texto->trigger();
+    QVERIFY(janela.BarraTexto->isVisible());
+}
+
+void TstReport::arquivo_abreEditaDesfazSalva()
+{
+    const QString caminho = Grava(ModeloPadrao(), NomeModeloPadrao);
+    const QByteArray original = Bytes(caminho);
+    TfrmReport janela(FJanelas);
+    QSignalSpy salvo(&janela, &TfrmReport::ModeloSalvo);
+    janela.AbreModelo(caminho);
+    QVERIFY(janela.isVisible());
+    QCOMPARE(EscreveModelo(janela.Modelo()), original);
+    QVERIFY(!janela.Modificado());
+
+    janela.Acao(QStringLiteral("Editar"), QStringLiteral("Select All"))->trigger();
+    janela.Acao(QStringLiteral("Editar"), QStringLiteral("Delete"))->trigger();
+    QVERIFY(janela.Modelo().Paginas[0].Objetos.isEmpty());
+    QVERIFY(janela.Modificado());
+    janela.Acao(QStringLiteral("Editar"), QStringLiteral("Undo"))->trigger();
+    QCOMPARE(EscreveModelo(janela.Modelo()), original);
+    QVERIFY(!janela.Modificado());
+
+    // Save writes the edited template over the file and tells the report window.
+    janela.Documento().Seleciona({janela.Modelo().Paginas[0].Objetos[0].Nome});
+    janela.Documento().Desloca(100, 0);
+    QVERIFY(janela.SaveClick());
+    QCOMPARE(Bytes(caminho), EscreveModelo(janela.Modelo()));
+    QCOMPARE(salvo.size(), 1);
+    QCOMPARE(salvo[0][0].toString(), caminho);
+    QVERIFY(!janela.Modificado());
+
+    // Save as offers the template folder and adds ".fr3" to a name typed without it.
+    FDialogos->RespostasArquivo.push_back(QDir(FModelos).filePath(QStringLiteral("Cópia")));
+    QVERIFY(janela.SaveAsClick());
+    const TDialogosTeste::TChamada chamada = FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).last();
+    QCOMPARE(chamada.Opcoes.PastaInicial, FModelos);
+    QCOMPARE(chamada.Opcoes.NomeInicial, NomeModeloPadrao);
+    QCOMPARE(janela.Caminho(), QDir(FModelos).filePath(QStringLiteral("Cópia.fr3")));
+    QCOMPARE(Bytes(janela.Caminho()), Bytes(caminho));
+
+    // New Report: an empty report with one page; a new template saved asks for its name.
+    janela.NewReportClick();
+    QCOMPARE(janela.Modelo().Paginas.size(), 1);
+    QVERIFY(janela.Caminho().isEmpty());
+    QVERIFY(!janela.SaveClick());   // the double cancels the save dialog
+    QCOMPARE(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).last().Opcoes.NomeInicial, QStringLiteral("Relatório.fr3"));
+
+    // Open... starts in the template folder and opens the chosen file.
+    FDialogos->RespostasArquivo.push_back(caminho);
+    janela.OpenClick();
+    QCOMPARE(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Abrir).last().Opcoes.PastaInicial, FModelos);
+    QCOMPARE(janela.Caminho(), caminho);
+}
+
+void TstReport::arquivo_fecharPerguntaSeModificado()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(QString());
+    janela.Documento().AdicionaObjeto(ObjetoPadrao(TTipoObjeto::otMemo, QRect(100, 100, 0, 0)));
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Cancelar);
+    QVERIFY(!janela.close());
+    QVERIFY(janela.isVisible());
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Salvar as alterações")));
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    QVERIFY(janela.close());
+
+    // The wizard's skeleton counts as unsaved even before any edit.
+    TfrmReport outra(FJanelas);
+    outra.show();
+    TModeloRelatorio esqueleto;
+    esqueleto.AdicionaPagina();
+    outra.CarregaModelo(esqueleto);
+    QVERIFY(outra.Modificado());
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
+    FDialogos->RespostasArquivo.push_back(QDir(FModelos).filePath(QStringLiteral("Novo.fr3")));
+    QVERIFY(outra.close());
+    QVERIFY(QFile::exists(QDir(FModelos).filePath(QStringLiteral("Novo.fr3"))));
+}
+
+void TstReport::arquivo_modeloRuimNaoSubstitui()
+{
+    const QString bom = Grava(ModeloPadrao(), QStringLiteral("bom.fr3"));
+    const QString ruim = QDir(FModelos).filePath(QStringLiteral("ruim.fr3"));
+    QFile f(ruim);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<modelo-relatorio versao=\"1\"><pagina");
+    f.close();
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(bom);
+    janela.AbreModelo(ruim);
+    QCOMPARE(janela.Caminho(), bom);
+    QCOMPARE(janela.Modelo(), ModeloPadrao());
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("ruim.fr3")));
+    // A name without a file is a new template that Save writes there.
+    const QString novo = QDir(FModelos).filePath(QStringLiteral("ainda não existe.fr3"));
+    janela.AbreModelo(novo);
+    QCOMPARE(janela.Caminho(), novo);
+    QVERIFY(janela.SaveClick());
+    QVERIFY(QFile::exists(novo));
+}
+
+void TstReport::ajuda_documentoAoLadoDoPrograma()
+{
+    TfrmReport janela(FJanelas);
+    janela.Acao(QStringLiteral("Ajuda"), QStringLiteral("Help Contents..."))->trigger();
+    const auto shell = FDialogos->ChamadasDo(TDialogosTeste::TTipo::Shell);
+    QCOMPARE(shell.size(), 1);
+    QCOMPARE(shell[0].Texto, QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Ajuda VX520.pdf")));
+    FDialogos->ResultadoShell = false;
+    janela.HelpClick();
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Ajuda VX520.pdf")));
+    janela.Acao(QStringLiteral("Ajuda"), QStringLiteral("About"))->trigger();
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Motor de relatórios do VX520")));
+}
+
+void TstReport::dados_arrastaParaPaginaEInsereNoMemo()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(ModeloPadrao(), QStringLiteral("padrao.fr3")));
+    janela.ArvoreDados->Atualiza();
+    QTreeWidgetItem* cliente = janela.ArvoreDados->ItemDaVariavel(QStringLiteral("Cliente"));
+    QVERIFY(cliente);
+    // What a drag from the tree carries, dropped on the page.
+    const QModelIndex indice = janela.ArvoreDados->model()->index(cliente->parent()->indexOfChild(cliente), 0,
+                                                                  janela.ArvoreDados->model()->index(
+                                                                      janela.ArvoreDados->indexOfTopLevelItem(cliente->parent()), 0));
+    const std::unique_ptr<QMimeData> dados(janela.ArvoreDados->model()->mimeData({indice}));
+    QVERIFY(dados);
+    janela.Canvas->centerOn(QPointF(1000, 2800));
+    const QPoint ponto = janela.Canvas->mapFromScene(QPointF(1010, 2790));
+    QDragEnterEvent entra(ponto, Qt::CopyAction, dados.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(janela.Canvas->viewport(), &entra);
+    QVERIFY(entra.isAccepted());
+    QDropEvent solta(QPointF(ponto), Qt::CopyAction, dados.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(janela.Canvas->viewport(), &solta);
+    const TObjetoRelatorio memo = janela.Modelo().Paginas[0].Objetos.last();
+    QCOMPARE(memo.Texto, QStringLiteral("[Cliente]"));
+    QCOMPARE(memo.Geometria.topLeft(), QPoint(1000, 2800));
+    QCOMPARE(janela.Documento().Selecao(), QStringList{memo.Nome});
+
+    // Edit opens the memo's editor; a double click in the data tree inserts at its cursor.
+    janela.EditClick();
+    auto* editor = janela.findChild<TEditorMemo*>();
+    QVERIFY(editor && editor->isVisible());
+    editor->Texto->moveCursor(QTextCursor::End);
+    editor->Texto->insertPlainText(QStringLiteral(" - "));
+    emit janela.ArvoreDados->itemDoubleClicked(janela.ArvoreDados->ItemDaVariavel(QStringLiteral("Peça")), 0);
+    editor->accept();
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos.last().Texto, QStringLiteral("[Cliente] - [Peça]"));
+    // With no memo being edited, a double click places a memo showing the variable.
+    emit janela.ArvoreDados->itemDoubleClicked(janela.ArvoreDados->ItemDaVariavel(QStringLiteral("Operador")), 0);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos.last().Texto, QStringLiteral("[Operador]"));
+}
+
+void TstReport::inspetor_alteraComUmPasso()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 500, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 200, 500, 50));
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(m, QStringLiteral("dois.fr3")));
+    janela.Documento().SelecionaTudo();
+    janela.Inspetor->Atualiza();
+    QVERIFY(!janela.Inspetor->Editor(QStringLiteral("Nome")));   // one name cannot serve two objects
+    auto* largura = qobject_cast<QDoubleSpinBox*>(janela.Inspetor->Editor(QStringLiteral("Largura (mm)")));
+    QVERIFY(largura);
+    largura->setValue(80);
+    emit largura->editingFinished();
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Geometria.width(), 800);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Geometria.width(), 800);
+    QCOMPARE(janela.Documento().Pilha().count(), 1);
+
+    // A name already taken is refused and the field shows the name kept.
+    janela.Documento().Seleciona({QStringLiteral("Memo2")});
+    janela.Inspetor->Atualiza();
+    auto* nome = qobject_cast<QLineEdit*>(janela.Inspetor->Editor(QStringLiteral("Nome")));
+    nome->setText(QStringLiteral("Memo1"));
+    emit nome->editingFinished();
+    QCoreApplication::processEvents();
+    QCOMPARE(qobject_cast<QLineEdit*>(janela.Inspetor->Editor(QStringLiteral("Nome")))->text(), QStringLiteral("Memo2"));
+    auto* cor = qobject_cast<QLineEdit*>(janela.Inspetor->Editor(QStringLiteral("Cor do texto")));
+    cor->setText(QStringLiteral("#FF0000"));
+    emit cor->editingFinished();
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Estilo.CorTexto, QColor(255, 0, 0));
+}
+
+void TstReport::barras_textoMolduraAlinhamento()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 500, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(300, 200, 400, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(250, 400, 900, 0));
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(m, QStringLiteral("barras.fr3")));
+    janela.Documento().SelecionaTudo();
+    const auto acao = [](QToolBar* barra, const QString& texto) {
+        for (QAction* a : barra->actions())
+            if (a->text() == texto)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const QList<TObjetoRelatorio>& o = janela.Modelo().Paginas[0].Objetos;
+    acao(janela.BarraTexto, QStringLiteral("Negrito"))->trigger();
+    QVERIFY(o[0].Estilo.Negrito && o[1].Estilo.Negrito);
+    acao(janela.BarraMoldura, QStringLiteral("Moldura"))->trigger();
+    QVERIFY(o[0].Moldura.Visivel && o[1].Moldura.Visivel);
+    acao(janela.BarraAlinhamento, QStringLiteral("Alinhar à esquerda"))->trigger();
+    QCOMPARE(o[1].Geometria.left(), 100);
+    QCOMPARE(o[2].Geometria, QRect(100, 400, 900, 0));
+    acao(janela.BarraAlinhamento, QStringLiteral("Mesma largura"))->trigger();
+    QCOMPARE(o[1].Geometria.width(), 500);
+    QCOMPARE(janela.Documento().Pilha().count(), 4);
+    // Leaving a field that changed nothing adds no undo step.
+    for (QSpinBox* campo : janela.BarraMoldura->findChildren<QSpinBox*>())
+        emit campo->editingFinished();
+    acao(janela.BarraMoldura, QStringLiteral("Moldura"))->trigger();
+    QCOMPARE(janela.Documento().Pilha().count(), 4);
+    while (janela.Documento().Pilha().canUndo())
+        janela.Documento().Pilha().undo();
+    QCOMPARE(janela.Modelo(), m);
+    // Lining up needs two objects; text settings need a memo.
+    janela.Documento().Seleciona({QStringLiteral("Linha1")});
+    QVERIFY(!janela.BarraAlinhamento->isEnabled());
+    QVERIFY(!janela.BarraTexto->isEnabled());
+    QVERIFY(janela.BarraMoldura->isEnabled());
+}
+
+void TstReport::preview_valoresDeExemplo()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(ModeloPadrao(), QStringLiteral("padrao.fr3")));
+    janela.PreviewClick();
+    QCOMPARE(janela.Paginas->currentWidget(), janela.Preview);
+    const TDocumentoPreparado& doc = janela.Preview->Documento();
+    QCOMPARE(doc.Paginas.size(), janela.Modelo().Paginas.size());
+    // Every reference of the template shows a value: none stays as written.
+    QStringList textos;
+    for (const TPassoDesenho& passo : doc.Paginas[0].Passos)
+        if (passo.Tipo == TTipoPasso::tpTexto)
+            textos << passo.Texto;
+    for (const TDeclaracaoVariavel& v : janela.Modelo().Variaveis)
+        QVERIFY2(!textos.join(u'|').contains(QLatin1Char('[') + v.Nome + QLatin1Char(']')), qPrintable(v.Nome));
+    QVERIFY(textos.join(u'|').contains(QStringLiteral("Cliente")));
+}
+
+void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
+{
+    TPaginaRelatorio pagina;
+    pagina.Nome = QStringLiteral("Pagina1");
+    TDialogoPagina dp(pagina);
+    dp.Papel->setCurrentIndex(int(TPapel::ppPersonalizado));
+    dp.Largura->setValue(100);
+    dp.Altura->setValue(150.5);
+    dp.Orientacao->setCurrentIndex(1);
+    dp.Margens[2]->setValue(12.5);
+    const TPaginaRelatorio r = dp.Resultado();
+    QCOMPARE(TamanhoPapel(r), QSize(1505, 1000));
+    QCOMPARE(r.MargemSuperior, 125);
+
+    // Variables: a category, a variable in it, renamed, another removed.
+    TDialogoVariaveis dv({{QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")}});
+    FDialogos->RespostasTexto = {QStringLiteral("Extras"), QStringLiteral("Lote"), QStringLiteral("Cliente"),
+                                 QStringLiteral("Número do Lote")};
+    dv.NovaCategoria();
+    dv.NovaVariavel();
+    dv.NovaVariavel();   // "Cliente" exists already: refused with a message
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Já existe")));
+    dv.Renomeia();
+    QCOMPARE(dv.Resultado(), (QList<TDeclaracaoVariavel>{
+                                 {QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")},
+                                 {QStringLiteral("Extras"), QStringLiteral("Número do Lote"), QStringLiteral("' '")}}));
+    QVERIFY(dv.Renomeadas().isEmpty());   // a variable new in this dialog has no references yet
+    dv.Arvore->setCurrentItem(dv.Arvore->topLevelItem(0)->child(0));
+    FDialogos->RespostasTexto = {QStringLiteral("Comprador")};
+    dv.Renomeia();
+    QCOMPARE(dv.Renomeadas(), (QMap<QString, QString>{{QStringLiteral("Cliente"), QStringLiteral("Comprador")}}));
+    dv.Arvore->setCurrentItem(dv.Arvore->topLevelItem(0));
+    dv.Apaga();
+    QCOMPARE(dv.Resultado().size(), 1);
+
+    // Data: the program's variables; a ticked one is declared with a blank value.
+    TDialogoDados dd({});
+    QTreeWidgetItem* balanceamento = dd.Arvore->findItems(QStringLiteral("Balanceamento"), Qt::MatchExactly).value(0);
+    QVERIFY(balanceamento && balanceamento->childCount() > 10);
+    QTreeWidgetItem* peso = dd.Arvore->findItems(QStringLiteral("Peso Rotor"), Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    QVERIFY(peso);
+    peso->setCheckState(0, Qt::Checked);
+    QCOMPARE(dd.Resultado(), (QList<TDeclaracaoVariavel>{{QStringLiteral("Balanceamento"), QStringLiteral("Peso Rotor"), QStringLiteral("' '")}}));
+
+    // Styles: a new one, set, renamed.
+    TDialogoEstilos de({});
+    FDialogos->RespostasTexto = {QStringLiteral("Título"), QStringLiteral("Cabeçalho")};
+    de.Novo();
+    de.Tamanho->setValue(18);
+    de.Negrito->setChecked(true);
+    de.Renomeia();
+    QCOMPARE(de.Resultado().size(), 1);
+    QCOMPARE(de.Resultado()[0].Nome, QStringLiteral("Cabeçalho"));
+    QCOMPARE(de.Resultado()[0].Estilo.TamanhoFonte, 18);
+    QVERIFY(de.Resultado()[0].Estilo.Negrito);
+
+    // Options: the grid keeps its size on paper when the unit changes.
+    TDialogoOpcoes dopc(TCanvasDesigner::TOpcoes{50, true, true, TUnidadeDesigner::udMilimetro});
+    QCOMPARE(dopc.Grade->value(), 5.0);
+    dopc.Unidade->setCurrentIndex(int(TUnidadeDesigner::udCentimetro));
+    QCOMPARE(dopc.Grade->value(), 0.5);
+    dopc.Grade->setValue(1);
+    dopc.Encaixar->setChecked(false);
+    QCOMPARE(dopc.Resultado().Grade, 100);
+    QCOMPARE(dopc.Resultado().Unidade, TUnidadeDesigner::udCentimetro);
+    QVERIFY(!dopc.Resultado().Encaixar);
+}
+
+namespace {
+
+// Answers the next modal dialog of type T once it is shown: the test fills it, then it is accepted.
+template <typename T>
+void Responde(std::function<void(T*)> preenche)
+{
+    QTimer::singleShot(0, [preenche] {
+        auto* dialogo = qobject_cast<T*>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        preenche(dialogo);
+        dialogo->accept();
+    });
+}
+
+} // namespace
+
+void TstReport::dialogos_pelaJanelaViramUmPasso()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(QString());
+    janela.show();
+    Responde<TDialogoPagina>([](TDialogoPagina* d) { d->Orientacao->setCurrentIndex(1); });
+    janela.Acao(QStringLiteral("Arquivo"), QStringLiteral("Page settings..."))->trigger();
+    QVERIFY(janela.Modelo().Paginas[0].Paisagem);
+    Responde<TDialogoNovo>([](TDialogoNovo* d) { d->Lista->setCurrentRow(1); });
+    janela.Acao(QStringLiteral("Arquivo"), QStringLiteral("New..."))->trigger();
+    QCOMPARE(janela.Modelo().Paginas.size(), 2);
+    Responde<TDialogoDados>([](TDialogoDados* d) {
+        d->Arvore->findItems(QStringLiteral("RPM Trabalho"), Qt::MatchExactly | Qt::MatchRecursive).value(0)->setCheckState(0, Qt::Checked);
+    });
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Data..."))->trigger();
+    QCOMPARE(janela.Modelo().Variaveis.value(0).Nome, QStringLiteral("RPM Trabalho"));
+    janela.ArvoreDados->Atualiza();
+    QVERIFY(janela.ArvoreDados->ItemDaVariavel(QStringLiteral("RPM Trabalho")));
+    FDialogos->RespostasTexto = {QStringLiteral("Título")};
+    Responde<TDialogoEstilos>([](TDialogoEstilos* d) { d->Novo(); });
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Styles..."))->trigger();
+    QCOMPARE(janela.Modelo().Estilos.value(0).Nome, QStringLiteral("Título"));
+    FDialogos->RespostasTexto = {QStringLiteral("Balanceamento do exaustor")};
+    janela.Acao(QStringLiteral("Relatório"), QStringLiteral("Options..."))->trigger();
+    QCOMPARE(janela.Modelo().Nome, QStringLiteral("Balanceamento do exaustor"));
+    Responde<TDialogoOpcoes>([](TDialogoOpcoes* d) { d->Grade->setValue(2); });
+    janela.Acao(QStringLiteral("Visualizar"), QStringLiteral("Options..."))->trigger();
+    QCOMPARE(janela.Canvas->Opcoes().Grade, 20);
+    QCOMPARE(janela.Documento().Pilha().count(), 5);
+    janela.Acao(QStringLiteral("Editar"), QStringLiteral("Delete Page"))->trigger();
+    QCOMPARE(janela.Modelo().Paginas.size(), 1);
+}
+
+void TstReport::telas()
+{
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(ModeloPadrao(), NomeModeloPadrao));
+    janela.Documento().Seleciona({janela.Modelo().Paginas[0].Objetos.value(3).Nome});
+    QCoreApplication::processEvents();
+    const QDir pasta(TesteBase::PastaDeSaida(QStringLiteral("designer")));
+    QVERIFY(janela.grab().save(pasta.filePath(QStringLiteral("designer.png"))));
+    janela.PreviewClick();
+    QCoreApplication::processEvents();
+    QVERIFY(janela.grab().save(pasta.filePath(QStringLiteral("designer-preview.png"))));
+}
+
+VX520_TEST_MAIN(TstReport)
+#include "tst_uReport.moc"
