@@ -3,7 +3,9 @@
 #include "Escalas.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
+#include "CriaCampos.h"
 #include "uRelatorio.h"
+#include "uReport.h"
 #include "uWizReport.h"
 
 #include <QCoreApplication>
@@ -20,10 +22,24 @@ TPrograma::TPrograma(const QStringList& argumentos)
     FPrincipal = std::make_unique<TfrmMain>(Janelas);
     FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
     LigaOpcoes(*FPrincipal, *FOpcoes);
-    FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes));
+    TLigacoesRelatorio ligacoesRelatorio = LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes);
+    // The designer comes next in the start-up order; the report window reaches it once it exists.
+    ligacoesRelatorio.EditarRelatorio = [this](const QString& modelo) {
+        if (FDesigner)
+            FDesigner->AbreModelo(modelo);
+    };
+    FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
     LigaRelatorio(*FPrincipal, *FRelatorio);
+    FDesigner = std::make_unique<TfrmReport>(Janelas);
+    // A template saved into the template folder is listed at once.
+    QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(),
+                     &TFrmRelatorio::DirectoryModeloRelatorioChange);
     FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
     QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
+    FWizard->AoFinalizar = [designer = FDesigner.get()](const TEscolhasWizard& escolhas) {
+        designer->AbreModelo(QString());
+        designer->CarregaModelo(CreateFields(escolhas));
+    };
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
@@ -48,6 +64,7 @@ TPrograma::~TPrograma()
 {
     FCalibracao.reset();
     FWizard.reset();
+    FDesigner.reset();
     FRelatorio.reset();
     FOpcoes.reset();
     FPrincipal.reset();

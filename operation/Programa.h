@@ -10,6 +10,7 @@ class QWidget;
 class TfrmMain;
 class TFormOpcoes;
 class TFrmRelatorio;
+class TfrmReport;
 class TfrmReportWizard;
 
 // The program's windows, created once in the start-up order (main window, options, then the
@@ -27,12 +28,14 @@ public:
     TfrmMain& Principal() { return *FPrincipal; }
     TFormOpcoes& Opcoes() { return *FOpcoes; }
     TFrmRelatorio& Relatorio() { return *FRelatorio; }
+    TfrmReport& Designer() { return *FDesigner; }
     TfrmReportWizard& Wizard() { return *FWizard; }
 
 private:
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<TFrmRelatorio> FRelatorio;
+    std::unique_ptr<TfrmReport> FDesigner;
     std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };

@@ -10,6 +10,8 @@
 #include "Vectormeter.h"
 #include "uOpcoes.h"
 #include "uRelatorio.h"
+#include "uReport.h"
+#include "uWizReport.h"
 
 #if __has_include("uCalibra.h")
 #include "uCalibra.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +45,7 @@ private slots:
     void configuracoesDaEstacaoVoltamIguais();
     void dialogosPadraoEmPortugues();
     void relatorioLigadoAJanelaPrincipal();
+    void modelosDoWizardEDoDesigner();
 };
 
 namespace {
@@ -236,6 +240,41 @@ void TstPrograma::relatorioLigadoAJanelaPrincipal()
     const TArquivoIni ini(ArquivoDeConfiguracao());
     QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirRel"), QString()), dados);
     QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirDados"), QString()), dados);
+}
+
+// "Novo Modelo" → the wizard → "Finalizar" gives the designer its skeleton; "Save" puts it into the
+// report window's template list; "Editar Relatório" opens the picked template in the designer.
+void TstPrograma::modelosDoWizardEDoDesigner()
+{
+    TDialogosTeste dialogos;
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    TFrmRelatorio& relatorio = programa.Relatorio();
+    TfrmReport& designer = programa.Designer();
+    QVERIFY(relatorio.tlbtnEditar->isEnabled());
+
+    principal.PopupMenuReport->actions().at(1)->trigger();
+    QVERIFY(programa.Wizard().isVisible());
+    programa.Wizard().chckgramas->setChecked(true);
+    programa.Wizard().btnFinalizar->click();
+    QVERIFY(!programa.Wizard().isVisible());
+    QVERIFY(designer.isVisible());
+    QVERIFY(designer.Modelo().NumeroObjetos() > 0);
+
+    const QString novo = relatorio.DirectoryModeloRelatorio->text() + QStringLiteral("/Cliente novo.fr3");
+    dialogos.RespostasArquivo.push_back(novo);
+    QVERIFY(designer.SaveAsClick());
+    QVERIFY(QFile::exists(novo));
+    QCOMPARE(relatorio.lstvwRelatorio->rowCount(), 2);
+
+    const QList<QTableWidgetItem*> itens = relatorio.lstvwRelatorio->findItems(NomeModeloPadrao, Qt::MatchExactly);
+    QCOMPARE(itens.size(), 1);
+    relatorio.lstvwRelatorio->setCurrentItem(itens.first());
+    relatorio.tlbtnEditar->click();
+    QCOMPARE(QFileInfo(designer.Caminho()).fileName(), NomeModeloPadrao);
+    QVERIFY(designer.Modelo().NomeEmUso(QStringLiteral("PicturePeca")));
+    designer.close();
+    principal.close();
 }
 
 VX520_TEST_MAIN(TstPrograma)
