@@ -14,6 +14,9 @@
 #if __has_include("uCalibra.h")
 #include "uCalibra.h"
 #endif
+#if __has_include("Sobre.h")
+#include "Sobre.h"
+#endif
 
 TPrograma::TPrograma(const QStringList& argumentos)
 {
@@ -24,6 +27,10 @@ TPrograma::TPrograma(const QStringList& argumentos)
     LigaRelatorio(*FPrincipal, *FRelatorio);
     FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
     QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
+#if __has_include("Sobre.h")
+    FSobre = std::make_unique<TfrmAbout>(FPrincipal.get());
+    QObject::connect(FPrincipal.get(), &TfrmMain::SobreClicado, FSobre.get(), &TfrmAbout::Mostra);
+#endif
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
@@ -47,6 +54,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 TPrograma::~TPrograma()
 {
     FCalibracao.reset();
+    FSobre.reset();
     FWizard.reset();
     FRelatorio.reset();
     FOpcoes.reset();

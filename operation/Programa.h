@@ -11,6 +11,7 @@ class TfrmMain;
 class TFormOpcoes;
 class TFrmRelatorio;
 class TfrmReportWizard;
+class TfrmAbout;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -28,12 +29,14 @@ public:
     TFormOpcoes& Opcoes() { return *FOpcoes; }
     TFrmRelatorio& Relatorio() { return *FRelatorio; }
     TfrmReportWizard& Wizard() { return *FWizard; }
+    TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
 
 private:
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<TFrmRelatorio> FRelatorio;
     std::unique_ptr<TfrmReportWizard> FWizard;
+    std::unique_ptr<TfrmAbout> FSobre;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 
