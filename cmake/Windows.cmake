@@ -35,10 +35,10 @@ if(VX520_WINDOWS AND VX520_MINGW_CXX)
 endif()
 
 # A test run under wine: in the prefix of this tree (made once by the wine_prefixo test), without
-# a display and without wine's debug chatter.
+# a display, without wine's debug chatter and without menu entries written into the user's HOME.
 function(vx520_teste_wine teste)
     set_tests_properties(${teste} PROPERTIES
-        ENVIRONMENT "WINEPREFIX=${VX520_PREFIXO_WINE};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+        ENVIRONMENT "WINEPREFIX=${VX520_PREFIXO_WINE};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe="
         ENVIRONMENT_MODIFICATION "DISPLAY=unset:;WAYLAND_DISPLAY=unset:"
         FIXTURES_REQUIRED wine
         LABELS windows

@@ -10,7 +10,8 @@ fi
 wineserver -k 2>/dev/null || true
 rm -rf "$WINEPREFIX"
 inicio=$(date +%s)
-# Mono and Gecko are not needed by console programs; their overrides keep wineboot from asking.
+# Mono and Gecko are not needed by console programs: the tests' WINEDLLOVERRIDES leave them out,
+# so wineboot neither asks nor downloads.
 wineboot -i
 # The prefix is written when its server ends.
 wineserver -w
