@@ -156,7 +156,7 @@ bool TfrmAbout::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-// The maker's mark (four black shapes forming a stylised M inside (30, 30)-(69, 66)) and the
+// The maker's mark (a rotor of four black blades inside (30, 30)-(69, 66)) and the
 // wordmark over the panel's gradient, with no background behind the letters.
 void TfrmAbout::RzPanel1Paint(QPainter& pintor)
 {
@@ -164,10 +164,10 @@ void TfrmAbout::RzPanel1Paint(QPainter& pintor)
     pintor.setPen(QPen(Qt::black, 1));
     pintor.setBrush(Qt::black);
     const QPolygon marca[] = {
-        QPolygon({QPoint(30, 66), QPoint(30, 30), QPoint(38, 30), QPoint(38, 66)}),
-        QPolygon({QPoint(39, 30), QPoint(49, 48), QPoint(49, 60), QPoint(39, 42)}),
-        QPolygon({QPoint(60, 30), QPoint(60, 42), QPoint(50, 60), QPoint(50, 48)}),
-        QPolygon({QPoint(61, 30), QPoint(69, 30), QPoint(69, 66), QPoint(61, 66)}),
+        QPolygon({QPoint(50, 46), QPoint(42, 31), QPoint(54, 31)}),
+        QPolygon({QPoint(52, 49), QPoint(66, 40), QPoint(66, 52)}),
+        QPolygon({QPoint(48, 50), QPoint(58, 65), QPoint(46, 65)}),
+        QPolygon({QPoint(48, 47), QPoint(32, 56), QPoint(32, 44)}),
     };
     for (const QPolygon& parte : marca) {
         pintor.drawPolygon(parte);

@@ -137,7 +137,7 @@ void TstSobre::marcaDesenhada()
     const QImage imagem = sobre.grab().toImage();
     QVERIFY(imagem.save(QDir(TesteBase::PastaDeSaida(QStringLiteral("about"))).filePath(QStringLiteral("sobre.png"))));
 
-    QVERIFY(PixelsEscuros(imagem, QRect(QPoint(30, 30), QPoint(38, 66))) > 8 * 30);
+    QVERIFY(PixelsEscuros(imagem, QRect(QPoint(30, 30), QPoint(69, 66))) > 250);
     QCOMPARE(PixelsEscuros(imagem, QRect(QPoint(2, 2), QPoint(25, 80))), 0);
     const QRect palavra(75, 19, 379 - 75, 58);
     QVERIFY(PixelsEscuros(imagem, palavra) > 1500);
