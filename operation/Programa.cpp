@@ -16,6 +16,9 @@
 #if __has_include("uCalibra.h")
 #include "uCalibra.h"
 #endif
+#if __has_include("Sobre.h")
+#include "Sobre.h"
+#endif
 
 TPrograma::TPrograma(const QStringList& argumentos)
 {
@@ -40,6 +43,10 @@ TPrograma::TPrograma(const QStringList& argumentos)
         designer->AbreModelo(QString());
         designer->CarregaModelo(CreateFields(escolhas));
     };
+#if __has_include("Sobre.h")
+    FSobre = std::make_unique<TfrmAbout>(FPrincipal.get());
+    QObject::connect(FPrincipal.get(), &TfrmMain::SobreClicado, FSobre.get(), &TfrmAbout::Mostra);
+#endif
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
@@ -63,6 +70,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 TPrograma::~TPrograma()
 {
     FCalibracao.reset();
+    FSobre.reset();
     FWizard.reset();
     FDesigner.reset();
     FRelatorio.reset();

@@ -12,6 +12,7 @@ class TFormOpcoes;
 class TFrmRelatorio;
 class TfrmReport;
 class TfrmReportWizard;
+class TfrmAbout;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -30,6 +31,7 @@ public:
     TFrmRelatorio& Relatorio() { return *FRelatorio; }
     TfrmReport& Designer() { return *FDesigner; }
     TfrmReportWizard& Wizard() { return *FWizard; }
+    TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
 
 private:
     std::unique_ptr<TfrmMain> FPrincipal;
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<TFrmRelatorio> FRelatorio;
     std::unique_ptr<TfrmReport> FDesigner;
     std::unique_ptr<TfrmReportWizard> FWizard;
+    std::unique_ptr<TfrmAbout> FSobre;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 
