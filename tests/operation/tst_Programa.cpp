@@ -1,6 +1,7 @@
 #include "AfComPort.h"
 #include "Configuracoes.h"
 #include "DialogosTeste.h"
+#include "Localidade.h"
 #include "Main.h"
 #include "PastasEspeciais.h"
 #include "Programa.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -247,6 +249,7 @@ void TstPrograma::relatorioLigadoAJanelaPrincipal()
 void TstPrograma::modelosDoWizardEDoDesigner()
 {
     TDialogosTeste dialogos;
+    TFormatoLocalTemporario formato(FormatoEnUS());
     TPrograma programa({});
     TfrmMain& principal = programa.Principal();
     TFrmRelatorio& relatorio = programa.Relatorio();
@@ -266,6 +269,28 @@ void TstPrograma::modelosDoWizardEDoDesigner()
     QVERIFY(designer.SaveAsClick());
     QVERIFY(QFile::exists(novo));
     QCOMPARE(relatorio.lstvwRelatorio->rowCount(), 2);
+
+    // The new template with a job: its PDF shows the values the wizard's boxes asked for.
+    const QString dados = relatorio.DirectoryDados->text() + QStringLiteral("/job.BalDados");
+    QVERIFY(QFile::copy(TesteBase::Fixture(QStringLiteral("reports/job.BalDados")), dados));
+    relatorio.DirectoryDadosChange();
+    for (auto [lista, nome] : {std::pair{relatorio.lstvwRelatorio, QStringLiteral("Cliente novo.fr3")},
+                               std::pair{relatorio.lstvwDados, QStringLiteral("job.BalDados")}}) {
+        const QList<QTableWidgetItem*> achados = lista->findItems(nome, Qt::MatchExactly);
+        QCOMPARE(achados.size(), 1);
+        lista->setCurrentItem(achados.first());
+        relatorio.lstvwRelatorioClick(lista);
+    }
+    const QString pdf = relatorio.DirectoryDados->text() + QStringLiteral("/job.pdf");
+    dialogos.RespostasArquivo.push_back(pdf);
+    relatorio.tlbtnRelatorio->click();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(pdftotext.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const QString& valor : {QStringLiteral("8.43"), QStringLiteral("0.81"), QStringLiteral("212.00"),
+                                 QStringLiteral("1.25"), QStringLiteral("5.50")})
+        QVERIFY2(texto.contains(valor), qPrintable(valor + QStringLiteral(" em: ") + texto));
 
     const QList<QTableWidgetItem*> itens = relatorio.lstvwRelatorio->findItems(NomeModeloPadrao, Qt::MatchExactly);
     QCOMPARE(itens.size(), 1);
