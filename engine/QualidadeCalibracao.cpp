@@ -20,6 +20,8 @@ constexpr std::uint64_t Semente = 0x5EED1940;
 // than twice the unbalance, counts as a reduction of −100 %: the mean stays finite and still
 // falls far below any acceptable value.
 constexpr double UrrPiorAmostra = -100;
+// An effect at least this many times its standard uncertainty counts as clearly measured.
+constexpr double EfeitoClaro = 10;
 
 Complexo Vetor(double amp, double graus)
 {
@@ -234,7 +236,10 @@ TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& d, bool doisPlanos
         q.PlanoFraco = pequenos == 2 ? 0 : menor;
     } else if (q.UrrEsperado < UrrMinimaAceita) {
         q.Aviso = true;
-        if (doisPlanos && q.Condicionamento > CondicionamentoParecido) {
+        // Nearly parallel effects are only named when both effects were measured clearly: noise
+        // large against an effect also makes the measured effects look parallel by chance.
+        const double menorSinal = std::min(q.EfeitoSobreIncerteza[0], q.EfeitoSobreIncerteza[1]);
+        if (doisPlanos && q.Condicionamento > CondicionamentoParecido && menorSinal >= EfeitoClaro) {
             q.Motivo = TMotivoAviso::PlanosParecidos;
             q.PlanoFraco = 0;
         } else {
