@@ -238,6 +238,7 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
     }
     DefineRaios(raios);
     Qualidade = qualidade;
+    estado.Qualidade = qualidade;
     PreencheEntradas(e);
     FOperacao.AplicaSolucao(fim.Solucao);
     if (AoDefinirEscala)

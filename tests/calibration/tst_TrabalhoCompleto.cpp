@@ -328,6 +328,17 @@ void TstTrabalhoCompleto::provaPequenaPerguntaAntesDeUsar()
     QCOMPARE(dialogos.Mensagens().at(1), QStringLiteral("Retirar peso de prova!"));
     QVERIFY(!c.isVisible());
     QVERIFY(principal.Vectormeter(1)->Modelo()->Amplitude() > 0);
+
+    // "Valor final" keeps the assessment of the calibration in use with the job.
+    const QString dados = QDir(TesteBase::PastaDeSaida(QStringLiteral("calibration"))).filePath(QStringLiteral("trabalho-qualidade.BalDados"));
+    QFile::remove(dados);
+    dialogos.RespostasArquivo = {dados};
+    principal.tlbtnValorFinal->click();
+    QFile f(dados);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY2(bytes.contains("[QualidadeCalibracao]\r\nReducaoEsperada=9"), bytes.constData());
+    QVERIFY(bytes.contains("\r\nAviso=0\r\n"));
     principal.close();
 }
 
