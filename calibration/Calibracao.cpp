@@ -25,6 +25,7 @@ TCalibracao::TCalibracao(TOperacao& operacao)
     FOperacao.AoEscreverCampo = [this](const QString& campo, const QString& texto) {
         if (QString* destino = Valores.Campo(campo))
             *destino = texto;
+        RegistraLeitura(campo, texto);
     };
     FOperacao.AoLiberarLer = [this] {
         Valores.SpeedButtonLerDown = false;
@@ -37,6 +38,60 @@ TCalibracao::~TCalibracao()
 {
     FOperacao.AoEscreverCampo = nullptr;
     FOperacao.AoLiberarLer = nullptr;
+}
+
+namespace {
+
+// Index of a calibration run from the end of a field's name ("NumIOF2M1": 1); -1 for the
+// initial residual and every other field.
+int IndiceCorrida(QStringView sufixo)
+{
+    if (sufixo == u"SM")
+        return 0;
+    if (sufixo == u"M1")
+        return 1;
+    if (sufixo == u"M2")
+        return 2;
+    return -1;
+}
+
+} // namespace
+
+// The intake writes a run's amplitude, then its phase ("NumIOA1SM", "NumIOF1SM"); by the phase
+// the plane's average holds the readings behind both.
+void TCalibracao::RegistraLeitura(const QString& campo, const QString& texto)
+{
+    if (campo.size() != 9 || !campo.startsWith(u"NumIOF"))
+        return;
+    const int plano = campo.at(6).digitValue();
+    const int corrida = IndiceCorrida(QStringView(campo).mid(7));
+    if ((plano != 1 && plano != 2) || corrida < 0)
+        return;
+    const TEstadoBalanceamento& estado = FOperacao.Estado();
+    const TVetorMedio& media = plano == 1 ? estado.VetorMedioP1 : estado.VetorMedioP2;
+    TLeituraRegistrada& r = FLeituras[static_cast<std::size_t>(corrida)][static_cast<std::size_t>(plano - 1)];
+    const QString* amplitude = Valores.Campo(QStringLiteral("NumIOA%1").arg(plano) + campo.right(2));
+    r.Amplitude = amplitude ? *amplitude : QString();
+    r.Fase = texto;
+    const std::int32_t n = estado.Contadores.ContaMedias;
+    r.Incerteza = {DispersaoMedia(media, n), n};
+}
+
+TIncertezasCalibracao TCalibracao::Incertezas() const
+{
+    static const char* const sufixos[] = {"SM", "M1", "M2"};
+    TIncertezasCalibracao incertezas;
+    for (int corrida = 0; corrida < 3; ++corrida) {
+        for (int plano = 1; plano <= 2; ++plano) {
+            const TLeituraRegistrada& r = FLeituras[static_cast<std::size_t>(corrida)][static_cast<std::size_t>(plano - 1)];
+            const QString fim = QString::number(plano) + QLatin1String(sufixos[corrida]);
+            const QString* a = Valores.Campo(QStringLiteral("NumIOA") + fim);
+            const QString* f = Valores.Campo(QStringLiteral("NumIOF") + fim);
+            if (a && f && !r.Fase.isEmpty() && *a == r.Amplitude && *f == r.Fase)
+                incertezas(corrida, plano) = r.Incerteza;
+        }
+    }
+    return incertezas;
 }
 
 TRaiosCorrecao TCalibracao::Raios() const
@@ -161,6 +216,18 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
     if (ConfereDadosPlanos(true))
         return resultado;
 
+    // A calibration that would leave much of the unbalance, or whose trial mass hardly moved the
+    // vibration, is named before the rotor is drilled by it; the operator may still use it.
+    const TQualidadeCalibracao qualidade = AvaliaQualidade(Valores, Incertezas());
+    if (qualidade.Valida && qualidade.Aviso
+        && Dialogos().MessageBox(nullptr, QStringLiteral("Qualidade da calibração"),
+                                 TextoAvisoQualidade(qualidade, Valores.CheckBoxmg), TIconeMensagem::Pergunta,
+                                 TBotaoMensagem::Sim | TBotaoMensagem::Nao)
+               != TBotaoMensagem::Sim) {
+        PageCalibraChange(PaginaParaRefazer(qualidade));
+        return resultado;
+    }
+
     TRaiosCorrecao raios = Raios();
     const TCalculoFim fim = CalculaFim(Valores, estado, raios);
     if (fim.Degenerada) {
@@ -170,6 +237,8 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
         return resultado;
     }
     DefineRaios(raios);
+    Qualidade = qualidade;
+    estado.Qualidade = qualidade;
     PreencheEntradas(e);
     FOperacao.AplicaSolucao(fim.Solucao);
     if (AoDefinirEscala)
@@ -216,6 +285,7 @@ void TCalibracao::AbreCalClick(const QString& arquivo)
 {
     TRaiosCorrecao raios = Raios();
     UltimaLeitura = LeArquivoCalibracao(arquivo, Valores, Extras, FOperacao.Estado(), raios);
+    FLeituras = {};   // a calibration file keeps no spread of its readings
     DefineRaios(raios);
     if (!UltimaLeitura.ErroRotacaoReferencia.isEmpty())
         Dialogos().MessageBox(nullptr, QStringLiteral("Informação"), UltimaLeitura.ErroRotacaoReferencia,

@@ -4,6 +4,7 @@
 #include "Operacao.h"
 #include "ProcedimentoCalibracao.h"
 
+#include <array>
 #include <functional>
 
 // What "Finalizar" reads from the main window and the options window.
@@ -44,6 +45,15 @@ public:
     std::function<void(bool automatica)> AoDefinirEscala;
     std::function<void()> AoFechar;
 
+    // The assessment of the calibration in effect, taken when "Finalizar" handed it over.
+    TQualidadeCalibracao Qualidade;
+
+    // The uncertainty of each of the six calibration readings: the spread and count of the average
+    // that wrote the field, as long as the field still holds what the average wrote. A typed value
+    // or one read from a calibration file has no known spread: it counts with the fields'
+    // resolution alone.
+    TIncertezasCalibracao Incertezas() const;
+
     // The main window's inputs with the calibration window's part filled in from Valores/Contexto.
     void PreencheEntradas(TEntradasOperacao& entradas) const;
 
@@ -78,5 +88,14 @@ private:
     void DefineRaios(const TRaiosCorrecao& raios);
     TPaginaCalibracao PaginaDaOperacao() const;
 
+    // What an average of the intake left in a run's fields: the texts it wrote and its spread.
+    struct TLeituraRegistrada
+    {
+        QString Amplitude, Fase;
+        TIncertezaLeitura Incerteza;
+    };
+    void RegistraLeitura(const QString& campo, const QString& texto);
+
     TOperacao& FOperacao;
+    std::array<std::array<TLeituraRegistrada, 2>, 3> FLeituras;  // [run SM, M1, M2][plane]
 };

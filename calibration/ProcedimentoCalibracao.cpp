@@ -2,6 +2,8 @@
 
 #include "Localidade.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -77,6 +79,67 @@ const QString PromptGrau = QStringLiteral("Informe a Qualidade de\rBalanceamento
 QString TextoValor(double valor)
 {
     return TextoFormatado(valor);
+}
+
+TQualidadeCalibracao AvaliaQualidade(const TValoresCalibracao& v, const TIncertezasCalibracao& incertezas)
+{
+    return AvaliaCalibracao(DadosDaCalibracao(v), v.DoisPlanos(), incertezas);
+}
+
+QString TextoPorcento(double valor)
+{
+    const double cortado = std::floor(std::clamp(valor, -1000.0, 1.0e6) * 10) / 10;
+    return QString::number(cortado, 'f', 1).replace(u'.', FormatoLocal().DecimalSeparator) + QStringLiteral(" %");
+}
+
+QString TextoAvisoQualidade(const TQualidadeCalibracao& q, bool miligramas)
+{
+    const QString unidade = miligramas ? QStringLiteral(" mili gramas") : QStringLiteral(" gramas");
+    const auto efeito = [&](int p) { return TextoPorcento(q.EfeitoProva[static_cast<std::size_t>(p - 1)]); };
+    const auto peso = [&](int p) { return TextoValor(q.PesoSugerido[static_cast<std::size_t>(p - 1)]) + unidade; };
+
+    QString motivo;
+    QString sugestao;
+    switch (q.Motivo) {
+    case TMotivoAviso::EfeitoPequeno:
+        if (q.PlanoFraco == 0) {
+            motivo = QStringLiteral("Os pesos de prova dos planos 1 e 2 mudaram a vibração em apenas %1 e %2 "
+                                    "(o mínimo recomendado é 30 %).").arg(efeito(1), efeito(2));
+            sugestao = QStringLiteral("Sugestão: refazer as corridas com pesos de prova de %1 no plano 1 "
+                                      "e %2 no plano 2.").arg(peso(1), peso(2));
+        } else {
+            motivo = QStringLiteral("O peso de prova do plano %1 mudou a vibração em apenas %2 "
+                                    "(o mínimo recomendado é 30 %).").arg(q.PlanoFraco).arg(efeito(q.PlanoFraco));
+            sugestao = QStringLiteral("Sugestão: refazer a corrida com um peso de prova de %1 no plano %2.")
+                           .arg(peso(q.PlanoFraco)).arg(q.PlanoFraco);
+        }
+        break;
+    case TMotivoAviso::PlanosParecidos:
+        motivo = QStringLiteral("Os pesos de prova dos planos 1 e 2 mudaram a vibração dos dois planos quase "
+                                "da mesma maneira: a calibração mal distingue um plano do outro.");
+        sugestao = QStringLiteral("Sugestão: refazer as corridas com pesos de prova maiores e mais leituras "
+                                  "por média, ou balancear em um plano só.");
+        break;
+    case TMotivoAviso::EfeitoIncerto:
+    case TMotivoAviso::Nenhum:
+        motivo = QStringLiteral("No plano %1, o efeito do peso de prova pouco se destaca da variação e do "
+                                "arredondamento das leituras.").arg(q.PlanoFraco == 0 ? 1 : q.PlanoFraco);
+        sugestao = QStringLiteral("Sugestão: refazer a corrida com um peso de prova maior no plano %1 "
+                                  "ou com mais leituras por média.").arg(q.PlanoFraco == 0 ? 1 : q.PlanoFraco);
+        break;
+    }
+    const QString reducao = QStringLiteral("Redução esperada do desbalanceamento na primeira correção: %1 "
+                                           "(em 5 % dos casos, menos de %2).")
+                                .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5));
+    return motivo + u'\n' + reducao + u'\n' + sugestao
+           + QStringLiteral("\n\nUsar esta calibração assim mesmo?\n"
+                            "(Não: voltar e refazer a corrida com peso de prova.)");
+}
+
+TPaginaCalibra PaginaParaRefazer(const TQualidadeCalibracao& q)
+{
+    const int plano = q.DoisPlanos ? (q.PlanoFraco == 0 ? 1 : q.PlanoFraco) : q.Mancal;
+    return plano == 2 ? TPaginaCalibra::TabBAl2PM2 : TPaginaCalibra::TabBAl2PM1;
 }
 
 TModoPlanos ModoPlanos(const TValoresCalibracao& v)

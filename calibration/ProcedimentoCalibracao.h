@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EstadoBalanceamento.h"
+#include "QualidadeCalibracao.h"
 #include "ValoresCalibracao.h"
 #include "Veredito.h"
 
@@ -107,6 +108,22 @@ struct TCalculoFim
 // effect, the first correction, and the initial G and g.mm of the planes in use. Worked on copies
 // and kept only when the calibration is not degenerate.
 TCalculoFim CalculaFim(const TValoresCalibracao& v, TEstadoBalanceamento& estado, TRaiosCorrecao& raios);
+
+// The quality of the calibration the fields hold (AvaliaCalibracao), each reading with its
+// uncertainty; a reading whose spread is not known counts with the fields' resolution alone.
+TQualidadeCalibracao AvaliaQualidade(const TValoresCalibracao& v, const TIncertezasCalibracao& incertezas);
+
+// The question "Finalizar" asks before a poor calibration is used: the weak plane and why, the
+// expected reduction, what to do instead (the trial mass for a 30 % effect when the effect was
+// small), and whether to use it anyway. Masses in grams, or milligrams with "mili gramas".
+QString TextoAvisoQualidade(const TQualidadeCalibracao& q, bool miligramas);
+
+// A percentage to one decimal with the locale's separator ("29,9 %"), cut rather than rounded so
+// that 29.97 % never reads as the 30 % it missed.
+QString TextoPorcento(double valor);
+
+// The trial-mass page on which to redo the run the warning names.
+TPaginaCalibra PaginaParaRefazer(const TQualidadeCalibracao& q);
 
 // The plane mode of the main window's logic from the radio buttons.
 TModoPlanos ModoPlanos(const TValoresCalibracao& v);

@@ -1,5 +1,6 @@
 #include "Geral.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -96,10 +97,21 @@ TVetor AcumulaMedia(TVetorMedio& media, std::int32_t contaMedias)
     media.Vin.Fase = static_cast<float>(media.Vin.Fase * PiEstendido / 180.0L);
     const float c = static_cast<float>(media.Vin.Amp * std::cos(static_cast<long double>(media.Vin.Fase)));
     const float s = static_cast<float>(media.Vin.Amp * std::sin(static_cast<long double>(media.Vin.Fase)));
+    const double desvioAntesX = static_cast<double>(c) - media.MediaCos;
+    const double desvioAntesY = static_cast<double>(s) - media.MediaSen;
     media.SomaCos += c;
     media.SomaSen += s;
     media.MediaCos = media.SomaCos / static_cast<float>(contaMedias);
     media.MediaSen = media.SomaSen / static_cast<float>(contaMedias);
+    // Welford: (reading − old mean)·(reading − new mean) adds the reading's share of the squared
+    // distances; the first reading adds nothing.
+    if (contaMedias > 1) {
+        const double parcela = desvioAntesX * (static_cast<double>(c) - media.MediaCos)
+                               + desvioAntesY * (static_cast<double>(s) - media.MediaSen);
+        media.AmpCos = static_cast<float>(media.AmpCos + std::max(0.0, parcela));
+    } else {
+        media.AmpCos = 0;
+    }
     media.Media.Amp = static_cast<float>(std::sqrt(static_cast<long double>(media.MediaCos) * media.MediaCos
                                                    + static_cast<long double>(media.MediaSen) * media.MediaSen));
     float fase = static_cast<float>(FaseRetangular(media.MediaCos, media.MediaSen));
@@ -110,6 +122,13 @@ TVetor AcumulaMedia(TVetorMedio& media, std::int32_t contaMedias)
     if (!std::isfinite(media.Media.Amp) || !std::isfinite(media.Media.Fase))
         throw EErroMedia("AcumulaMedia: média inválida");
     return media.Media;
+}
+
+double DispersaoMedia(const TVetorMedio& media, std::int32_t contaMedias)
+{
+    if (contaMedias < 2 || !(media.AmpCos > 0))
+        return 0;
+    return std::sqrt(static_cast<double>(media.AmpCos) / contaMedias);
 }
 
 std::string ZeraMedias(TVetorMedio& p1, TVetorMedio& p2, TContadoresMedia& contadores,

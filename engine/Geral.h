@@ -23,7 +23,10 @@ struct TVetorMedio
     TVetor Media;        // the current mean (phase 0..360)
     float SomaCos = 0;
     float SomaSen = 0;
-    float AmpCos = 0;    // part of the record, never used
+    // The readings' summed squared distance from their running mean (x and y together), updated
+    // with each reading by Welford's rule so that a small spread survives single precision next to a
+    // large mean. It is what DispersaoMedia reads; the mean never uses it.
+    float AmpCos = 0;
     float AmpSen = 0;    // part of the record, never used
     float MediaCos = 0;
     float MediaSen = 0;
@@ -108,6 +111,11 @@ struct TContadoresMedia
 // media.Media). The caller stores the reading and counts it first. Throws EErroMedia when
 // contaMedias is not positive or the mean is not finite.
 TVetor AcumulaMedia(TVetorMedio& media, std::int32_t contaMedias);
+
+// Spread of the readings of an average around their vector mean: the root mean square of their
+// distances from it, in the amplitude's unit (population form, divided by the number of readings).
+// 0 for fewer than two readings: one reading says nothing of the noise.
+double DispersaoMedia(const TVetorMedio& media, std::int32_t contaMedias);
 
 // Empties both averages and the counters; returns the average label's new text ("Media 0/10").
 std::string ZeraMedias(TVetorMedio& p1, TVetorMedio& p2, TContadoresMedia& contadores,

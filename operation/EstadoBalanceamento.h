@@ -3,6 +3,7 @@
 #include "DoisPlanos.h"
 #include "Geral.h"
 #include "ISO1940.h"
+#include "QualidadeCalibracao.h"
 #include "UmPlano.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ struct TEstadoBalanceamento
     TCoeficientes Coeficientes;
     TEfeitoUmPlano EfeitoUmPlano;
     TISO1940 ISO1940;
+    TQualidadeCalibracao Qualidade;   // assessment of the calibration in effect; Valida false: none
     // ISOG.Final of the plane holds a G value from a milligram mass not yet turned into G.
     bool ISOGPorConverter[2] = {false, false};
 };

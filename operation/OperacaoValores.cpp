@@ -49,6 +49,7 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     d.PlanoUsado = MancalUsado(entradas.Modo) == 1;
     d.Miligramas = entradas.Miligramas;
     d.QuatroCasas = entradas.QuatroCasasDecimais;
+    d.Qualidade = FEstado.Qualidade;
 
     QString erro;
     if (!GravaArquivoDados(*arquivo, d, FormatoLocal().DecimalSeparator, erro)) {

@@ -3,12 +3,15 @@
 #include "ArquivoIni.h"
 #include "Localidade.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 namespace {
 
 const QString Dados = QStringLiteral("Dados");
+// The calibration's assessment; a file of an older station has no such section.
+const QString QualidadeCalibracao = QStringLiteral("QualidadeCalibracao");
 
 // "%2.4f": four decimals.
 QString QuatroCasas(double valor, QChar separador)
@@ -53,6 +56,20 @@ bool GravaArquivoDados(const QString& caminho, const TDadosBalanceamento& d, QCh
     ini.WriteBool(Dados, QStringLiteral("UmPlano"), d.UmPlano);
     ini.WriteBool(Dados, QStringLiteral("PlanoUsado"), d.PlanoUsado);
     ini.WriteBool(Dados, QStringLiteral("Miligramas"), d.Miligramas);
+
+    if (d.Qualidade.Valida) {
+        const TQualidadeCalibracao& q = d.Qualidade;
+        // Percentages to a tenth, cut like the calibration's own texts (29.97 % is not 30 %).
+        const auto decimo = [&](double valor) {
+            const double cortado = std::floor(std::clamp(valor, -1000.0, 1.0e6) * 10) / 10;
+            return QString::number(cortado, 'f', 1).replace(u'.', separador);
+        };
+        ini.WriteString(QualidadeCalibracao, QStringLiteral("ReducaoEsperada"), decimo(q.UrrEsperado));
+        ini.WriteString(QualidadeCalibracao, QStringLiteral("ReducaoP5"), decimo(q.UrrP5));
+        ini.WriteString(QualidadeCalibracao, QStringLiteral("EfeitoProva1"), decimo(q.EfeitoProva[0]));
+        ini.WriteString(QualidadeCalibracao, QStringLiteral("EfeitoProva2"), decimo(q.EfeitoProva[1]));
+        ini.WriteBool(QualidadeCalibracao, QStringLiteral("Aviso"), q.Aviso);
+    }
 
     if (!ini.Salva()) {
         erro = ini.Erro();
@@ -109,4 +126,22 @@ void LeArquivoDados(const QString& caminho, TRelatorio& r, bool usouISO)
     r.DoisPlanos = !ini.ReadBool(Dados, QStringLiteral("UmPlano"), false);
     r.Miligramas = ini.ReadBool(Dados, QStringLiteral("Miligramas"), false);
     r.PlanoUsado = ini.ReadBool(Dados, QStringLiteral("PlanoUsado"), true) ? 1 : 2;
+
+    // The assessment belongs to this job alone: a file without it leaves none from the previous one.
+    TRelatorio semQualidade;
+    r.ReducaoEsperada = semQualidade.ReducaoEsperada;
+    r.ReducaoP5 = semQualidade.ReducaoP5;
+    r.EfeitoProva1 = semQualidade.EfeitoProva1;
+    r.EfeitoProva2 = semQualidade.EfeitoProva2;
+    r.TemQualidade = false;
+    float reducao = NAN;
+    LeNumero(ini, QualidadeCalibracao, QStringLiteral("ReducaoEsperada"), reducao);
+    if (std::isfinite(reducao)) {
+        r.TemQualidade = true;
+        r.ReducaoEsperada = reducao;
+        LeNumero(ini, QualidadeCalibracao, QStringLiteral("ReducaoP5"), r.ReducaoP5);
+        LeNumero(ini, QualidadeCalibracao, QStringLiteral("EfeitoProva1"), r.EfeitoProva1);
+        LeNumero(ini, QualidadeCalibracao, QStringLiteral("EfeitoProva2"), r.EfeitoProva2);
+    }
+    r.AvisoCalibracao = r.TemQualidade && ini.ReadBool(QualidadeCalibracao, QStringLiteral("Aviso"), false);
 }

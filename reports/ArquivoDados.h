@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Geral.h"
+#include "QualidadeCalibracao.h"
 
 #include <QFlags>
 #include <QString>
@@ -26,6 +27,8 @@ struct TDadosBalanceamento
     bool PlanoUsado = true;           // one plane: bearing 1 (true) or bearing 2 (false)
     bool Miligramas = false;
     bool QuatroCasas = false;         // "Resultado com 4 casas decimais"
+    // The assessment of the calibration the job used, written when there is one (Valida).
+    TQualidadeCalibracao Qualidade;
 };
 
 // Writes the job into the file: keys replaced in place, a new file gets them in the station's
@@ -62,6 +65,14 @@ struct TRelatorio
     bool Miligramas = false;
     bool DoisPlanos = true;
     TResultados Resultados;
+    // The calibration's assessment, when the file has one (TemQualidade): expected first-correction
+    // reduction and its 5th percentile, trial effect per plane (%), and whether "Finalizar" warned.
+    bool TemQualidade = false;
+    float ReducaoEsperada = 0;
+    float ReducaoP5 = 0;
+    float EfeitoProva1 = 0;
+    float EfeitoProva2 = 0;
+    bool AvisoCalibracao = false;
 };
 
 // Reads a balancing data file into the record. Numbers are read with "." or "," alike, whatever

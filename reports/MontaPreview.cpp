@@ -82,6 +82,16 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
     adiciona("Resultado 2", CitaTexto(Resultado(r.Gramas, 2)));
     adiciona("Unidade Peso", CitaTexto(r.Miligramas ? QStringLiteral("mg") : QStringLiteral("g")));
     adiciona("Unidade gmm", CitaTexto(r.Miligramas ? QStringLiteral("mg.mm") : QStringLiteral("g.mm")));
+    // The calibration's assessment, empty texts for a job whose file has none.
+    const auto qualidade = [&](const char* nome, float valor) {
+        adiciona(nome, r.TemQualidade ? Numero(valor, 2, separador) : CitaTexto(QString()));
+    };
+    qualidade("Redução Esperada", r.ReducaoEsperada);
+    qualidade("Redução P5", r.ReducaoP5);
+    qualidade("Efeito Prova 1", r.EfeitoProva1);
+    qualidade("Efeito Prova 2", r.EfeitoProva2);
+    adiciona("Aviso Calibração", CitaTexto(!r.TemQualidade ? QString()
+                                           : r.AvisoCalibracao ? QStringLiteral("Sim") : QStringLiteral("Não")));
 
     variaveis.AdicionaVariavel(QLatin1Char(' ') + DadosAdicionais);
     for (const TCampoAdicional& campo : campos)

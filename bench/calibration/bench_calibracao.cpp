@@ -41,7 +41,9 @@ struct TRotorAleatorio
     double Prova = 0;            // trial mass, g
 };
 
-TRotorAleatorio Sorteia(std::mt19937_64& g, bool doisPlanos)
+// provaVariada: the trial mass is not the well-chosen half of the largest unbalance but anything
+// from a twentieth of it to all of it (log-uniform), as operators choose it.
+TRotorAleatorio Sorteia(std::mt19937_64& g, bool doisPlanos, bool provaVariada = false)
 {
     std::uniform_real_distribution<double> u(0, 1);
     const auto entre = [&](double a, double b) { return a + (b - a) * u(g); };
@@ -64,6 +66,8 @@ TRotorAleatorio Sorteia(std::mt19937_64& g, bool doisPlanos)
     }
     const double maior = std::max(std::abs(p.Desbalanceamento[0]), std::abs(p.Desbalanceamento[1]));
     r.Prova = std::round(maior / Raio / 2 * 10) / 10;
+    if (provaVariada)
+        r.Prova = std::max(0.1, std::round(maior / Raio * std::exp(entre(std::log(0.05), 0)) * 10) / 10);
     return r;
 }
 
@@ -160,6 +164,8 @@ public:
         while (FEstado.Contadores.ContaMedias < FEstado.Medias)
             Leitura();
     }
+
+    const TQualidadeCalibracao& Qualidade() const { return FCalibracao.Qualidade; }
 
     double URRTotal() const { return 100 * (1 - Residual(FRotor, FCenario.DoisPlanos) / FInicial); }
 
@@ -264,6 +270,80 @@ void ImprimeTabela(int rotores)
                 MaximoCorridas + 1);
 }
 
+// The warning of "Finalizar" against what the first correction then achieved on the simulated
+// rotor: of the calibrations that removed less than 90 % of the unbalance, the share that was
+// warned about (goal 95 % or more), and of those that removed 95 % or more, the share warned
+// about needlessly (goal 5 % or less). Trial masses are half the largest unbalance, as in the URR
+// table, or (provaVariada) anything from a twentieth of it to all of it; "por <30 %" counts the
+// needless warnings given for a trial effect below 30 % alone; "av. p5" and "ind. p5" the same two
+// shares for a stricter rule that also warns when the 5th percentile is below 90 %. Two seeds: the limits of the
+// assessment were not fitted to either.
+void ImprimeAvisos(int rotores, bool provaVariada)
+{
+    struct TCenarioAviso
+    {
+        TCenario Cenario;
+        bool DispersaoConhecida;   // more than one reading per average
+    };
+    const TCenarioAviso cenarios[] = {
+        {{"2 planos, sem ruído", true, 0, 0, 1}, true},
+        {{"2 planos, 1 % e 1°, 10 leituras", true, 0.01, 1, 10}, true},
+        {{"2 planos, 3 % e 3°, 10 leituras", true, 0.03, 3, 10}, true},
+        {{"1 plano, sem ruído", false, 0, 0, 1}, true},
+        {{"1 plano, 3 % e 3°, 10 leituras", false, 0.03, 3, 10}, true},
+        {{"2 planos, 3 % e 3°, 1 leitura", true, 0.03, 3, 1}, false},
+    };
+    for (const std::uint64_t semente : {std::uint64_t{20240521}, std::uint64_t{97531}}) {
+        std::printf("Aviso de \"Finalizar\" contra a URR real da primeira correção (%d rotores por linha, semente %llu,\n"
+                    "peso de prova %s)\n",
+                    rotores, static_cast<unsigned long long>(semente),
+                    provaVariada ? "de 1/20 a 1 vez o maior desbalanceamento" : "de metade do maior desbalanceamento");
+        std::printf("%-34s %8s %10s %8s %10s %10s %10s %10s %6s\n", "cenário", "URR<90", "avisadas", "URR>=95",
+                    "indevidas", "por <30 %", "av. p5", "ind. p5", "falhas");
+        int ruins = 0, ruinsAvisadas = 0, boas = 0, boasAvisadas = 0;
+        for (const TCenarioAviso& ca : cenarios) {
+            const TCenario& c = ca.Cenario;
+            std::mt19937_64 gerador(semente);
+            int r90 = 0, r90Avisadas = 0, r90P5 = 0, b95 = 0, b95Avisadas = 0, b95PorEfeito = 0, b95P5 = 0, falhas = 0;
+            for (int i = 0; i < rotores; ++i) {
+                const TRotorAleatorio r = Sorteia(gerador, c.DoisPlanos, provaVariada);
+                TBancada b(r, c, semente * 7919 + static_cast<std::uint64_t>(i));
+                if (!b.Calibra()) {
+                    ++falhas;
+                    continue;
+                }
+                const bool aviso = b.Qualidade().Aviso;
+                // The stricter rule, for comparison: warn as soon as the 5th percentile is below 90 %.
+                const bool avisoP5 = aviso || b.Qualidade().UrrP5 < UrrMinimaAceita;
+                const double urr = b.Corrige();
+                if (urr < 90) {
+                    ++r90;
+                    r90Avisadas += aviso;
+                    r90P5 += avisoP5;
+                } else if (urr >= 95) {
+                    ++b95;
+                    b95Avisadas += aviso;
+                    b95PorEfeito += aviso && b.Qualidade().Motivo == TMotivoAviso::EfeitoPequeno;
+                    b95P5 += avisoP5;
+                }
+            }
+            const auto parte = [](int a, int n) { return n > 0 ? 100.0 * a / n : 0.0; };
+            std::printf("%-34s %8d %9.1f%% %8d %9.1f%% %9.1f%% %9.1f%% %9.1f%% %6d%s\n", c.Nome, r90,
+                        parte(r90Avisadas, r90), b95, parte(b95Avisadas, b95), parte(b95PorEfeito, b95),
+                        parte(r90P5, r90), parte(b95P5, b95), falhas, ca.DispersaoConhecida ? "" : "  (dispersão desconhecida)");
+            if (ca.DispersaoConhecida) {
+                ruins += r90;
+                ruinsAvisadas += r90Avisadas;
+                boas += b95;
+                boasAvisadas += b95Avisadas;
+            }
+        }
+        std::printf("%-34s %8d %9.1f%% %8d %9.1f%%   (metas: >= 95 %% e <= 5 %%)\n\n",
+                    "total com dispersão conhecida", ruins, boas > 0 || ruins > 0 ? 100.0 * ruinsAvisadas / std::max(1, ruins) : 0.0,
+                    boas, 100.0 * boasAvisadas / std::max(1, boas));
+    }
+}
+
 void BM_CalibracaoPorRegistros(benchmark::State& state)
 {
     std::mt19937_64 gerador(7);
@@ -289,6 +369,11 @@ int main(int argc, char** argv)
     if (const QByteArray n = qgetenv("VX520_URR_ROTORES"); !n.isEmpty())
         rotores = std::max(2, n.toInt());
     ImprimeTabela(rotores);
+    int rotoresAviso = 1000;
+    if (const QByteArray n = qgetenv("VX520_AVISO_ROTORES"); !n.isEmpty())
+        rotoresAviso = std::max(2, n.toInt());
+    ImprimeAvisos(rotoresAviso, false);
+    ImprimeAvisos(rotoresAviso, true);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

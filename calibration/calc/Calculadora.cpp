@@ -260,7 +260,73 @@ QString UmaLinha(const QString& texto)
     return linhas.join(u' ');
 }
 
-QByteArray SaidaTexto(const std::vector<TResultadoPlano>& planos, bool aprovado, const TOpcoesCalc& o)
+// Planes of the calibration in use, in the order of the output's planes.
+std::vector<int> PlanosDaQualidade(const TQualidadeCalibracao& q)
+{
+    return q.DoisPlanos ? std::vector<int>{1, 2} : std::vector<int>{q.Mancal};
+}
+
+const char* CodigoMotivo(TMotivoAviso motivo)
+{
+    switch (motivo) {
+    case TMotivoAviso::EfeitoPequeno: return "efeito_pequeno";
+    case TMotivoAviso::PlanosParecidos: return "planos_parecidos";
+    case TMotivoAviso::EfeitoIncerto: return "efeito_incerto";
+    case TMotivoAviso::Nenhum: break;
+    }
+    return "";
+}
+
+// One line on the calibration's quality; "Finalizar" would ask before using it when it ends with
+// the warning.
+QString LinhaQualidade(const TQualidadeCalibracao& q)
+{
+    QStringList efeitos;
+    for (const int p : PlanosDaQualidade(q))
+        efeitos << QStringLiteral("%1 no plano %2").arg(TextoPorcento(q.EfeitoProva[static_cast<std::size_t>(p - 1)])).arg(p);
+    QString linha = QStringLiteral("Calibração: redução esperada %1 (5º percentil %2), efeito do peso de prova %3")
+                        .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5), efeitos.join(QStringLiteral(" e ")));
+    if (q.Aviso) {
+        const QString plano = q.PlanoFraco == 0 ? QStringLiteral("planos 1 e 2") : QStringLiteral("plano %1").arg(q.PlanoFraco);
+        switch (q.Motivo) {
+        case TMotivoAviso::EfeitoPequeno:
+            linha += QStringLiteral("; aviso: efeito do peso de prova abaixo de 30 % no %1").arg(plano);
+            break;
+        case TMotivoAviso::PlanosParecidos:
+            linha += QStringLiteral("; aviso: os planos 1 e 2 mal se distinguem");
+            break;
+        case TMotivoAviso::EfeitoIncerto:
+        case TMotivoAviso::Nenhum:
+            linha += QStringLiteral("; aviso: efeito do peso de prova incerto no %1").arg(plano);
+            break;
+        }
+    }
+    return linha + u'\n';
+}
+
+QJsonObject JsonQualidade(const TQualidadeCalibracao& q)
+{
+    // Cut to a tenth like the text line, so both say the same.
+    const auto decimo = [](double v) { return std::floor(v * 10) / 10; };
+    QJsonArray efeitos, pesos;
+    for (const int p : PlanosDaQualidade(q)) {
+        efeitos.append(decimo(q.EfeitoProva[static_cast<std::size_t>(p - 1)]));
+        pesos.append(std::round(q.PesoSugerido[static_cast<std::size_t>(p - 1)] * 100) / 100);
+    }
+    return QJsonObject{
+        {QStringLiteral("urr_esperado"), decimo(q.UrrEsperado)},
+        {QStringLiteral("urr_p5"), decimo(q.UrrP5)},
+        {QStringLiteral("efeito_prova"), efeitos},
+        {QStringLiteral("peso_sugerido"), pesos},
+        {QStringLiteral("condicionamento"), std::round(q.Condicionamento * 100) / 100},
+        {QStringLiteral("aviso"), q.Aviso},
+        {QStringLiteral("motivo"), QString::fromLatin1(CodigoMotivo(q.Motivo))},
+        {QStringLiteral("plano_fraco"), q.PlanoFraco},
+    };
+}
+
+QByteArray SaidaTexto(const std::vector<TResultadoPlano>& planos, bool aprovado, const TOpcoesCalc& o,
+                      const TQualidadeCalibracao& qualidade)
 {
     QString s;
     for (const TResultadoPlano& p : planos) {
@@ -274,11 +340,13 @@ QByteArray SaidaTexto(const std::vector<TResultadoPlano>& planos, bool aprovado,
             s += QStringLiteral("  ") + linha + u'\n';
         s += p.Veredito.Aprovado ? QStringLiteral("  Aprovado\n") : QStringLiteral("  Não aprovado\n");
     }
+    s += LinhaQualidade(qualidade);
     s += aprovado ? QStringLiteral("Resultado: Aprovado\n") : QStringLiteral("Resultado: Não aprovado\n");
     return s.toUtf8();
 }
 
-QByteArray SaidaJson(const std::vector<TResultadoPlano>& planos, bool aprovado, bool miligramas, int leituras)
+QByteArray SaidaJson(const std::vector<TResultadoPlano>& planos, bool aprovado, bool miligramas, int leituras,
+                     const TQualidadeCalibracao& qualidade)
 {
     QJsonArray lista;
     for (const TResultadoPlano& p : planos) {
@@ -308,6 +376,7 @@ QByteArray SaidaJson(const std::vector<TResultadoPlano>& planos, bool aprovado, 
     QJsonObject raiz{{QStringLiteral("aprovado"), aprovado}, {QStringLiteral("planos"), lista}};
     if (leituras > 0)
         raiz.insert(QStringLiteral("leituras"), leituras);
+    raiz.insert(QStringLiteral("qualidade"), JsonQualidade(qualidade));
     return QJsonDocument(raiz).toJson(QJsonDocument::Indented);
 }
 
@@ -369,6 +438,9 @@ QString TextoDeUso()
         "  --arco            posições em número de divisão em vez de graus\n"
         "  --separador C     separador decimal da saída ('.' ou ','; o do sistema)\n"
         "  --json            saída em JSON\n"
+        "A linha \"Calibração:\" (em JSON, \"qualidade\") avalia a calibração do arquivo: redução esperada\n"
+        "do desbalanceamento na primeira correção e seu 5º percentil, efeito de cada peso de prova e o\n"
+        "aviso que \"Finalizar\" daria; o arquivo não guarda a dispersão das leituras, só a resolução conta.\n"
         "Código de saída: 0 aprovado, 1 não aprovado, 2 entrada inválida.\n");
 }
 
@@ -510,6 +582,9 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
     const TCalculoFim fim = CalculaFim(v, estado, raios);
     if (fim.Degenerada || fim.Solucao.Status == TStatusSolucao::VetoresIncoerentes)
         return Falha(QStringLiteral("Verifique se os valores dos vetores estão coerentes!"));
+    // A calibration file keeps the mean vectors but not the spread of their readings: the
+    // assessment counts the resolution of its fields alone.
+    const TQualidadeCalibracao qualidade = AvaliaQualidade(v, TIncertezasCalibracao{});
 
     // The measured vectors.
     std::array<TVetor, 2> medidos;
@@ -591,6 +666,7 @@ TSaidaCalc ExecutaCalc(const TOpcoesCalc& o)
 
     TSaidaCalc saida;
     saida.Codigo = aprovado ? CalcAprovado : CalcReprovado;
-    saida.Saida = o.Json ? SaidaJson(planos, aprovado, v.CheckBoxmg, leituras) : SaidaTexto(planos, aprovado, o);
+    saida.Saida = o.Json ? SaidaJson(planos, aprovado, v.CheckBoxmg, leituras, qualidade)
+                         : SaidaTexto(planos, aprovado, o, qualidade);
     return saida;
 }

@@ -24,6 +24,8 @@ private slots:
     void arquivoGrandeDemais();
     void registrosSemFim_data();
     void registrosSemFim();
+    void qualidadeDaCalibracao_data();
+    void qualidadeDaCalibracao();
 };
 
 namespace {
@@ -93,6 +95,8 @@ void TstCalc::textoEVeredito()
                                      "  Limite: 2,51g\n  Atual: 6,44g\n  Não aprovado\n"
                                      "Plano 2:\n  Adicionar 2,52g\n  a 97 graus\n  no raio 100,00 mm\n"
                                      "  Limite: 2,51g\n  Atual: 2,52g\n  Não aprovado\n"
+                                     "Calibração: redução esperada 98,7 % (5º percentil 97,6 %), efeito do peso de "
+                                     "prova 142,9 % no plano 1 e 213,9 % no plano 2\n"
                                      "Resultado: Não aprovado\n"));
     QVERIFY(e.Erro.isEmpty());
 
@@ -295,6 +299,77 @@ void TstCalc::registrosSemFim()
     const QString saida = QString::fromUtf8(processo.readAllStandardOutput());
     QVERIFY2(saida.contains(esperado), qPrintable(saida));
     QVERIFY2(saida.endsWith(QStringLiteral("codigo=%1\n").arg(codigo)), qPrintable(saida));
+}
+
+
+void TstCalc::qualidadeDaCalibracao_data()
+{
+    QTest::addColumn<QStringList>("trocas");       // lines of the station's file replaced
+    QTest::addColumn<QStringList>("vetores");
+    QTest::addColumn<int>("codigo");
+    QTest::addColumn<QList<double>>("efeitos");   // trial effect per plane, %
+    QTest::addColumn<bool>("aviso");
+    QTest::addColumn<QString>("linha");            // the text line, up to its numbers
+
+    QTest::newRow("estação: boa, não aprovado")
+        << QStringList{} << QStringList{"3,21", "47", "2,05", "312"} << 1 << QList<double>{142.9, 213.9} << false
+        << QStringLiteral("Calibração: redução esperada 9");
+    QTest::newRow("estação: boa, aprovado")
+        << QStringList{} << QStringList{"0.05", "10", "0.02", "200"} << 0 << QList<double>{142.9, 213.9} << false
+        << QStringLiteral("Calibração: redução esperada 9");
+    // The plane-2 trial mass moved plane 2 from (2,05; 312) to (2,2; 315) only.
+    QTest::newRow("prova pequena no plano 2: aviso, código inalterado")
+        << QStringList{"Plano2M2 Amp=4,72 -> Plano2M2 Amp=2,2", "Plano2M2 Fase=20 -> Plano2M2 Fase=315"}
+        << QStringList{"3,21", "47", "2,05", "312"} << 1 << QList<double>{142.9, 9.1} << true
+        << QStringLiteral("; aviso: efeito do peso de prova abaixo de 30 % no plano 2\n");
+    QTest::newRow("um plano, mancal 1")
+        << QStringList{"Planos=1 -> Planos=0"} << QStringList{"3,21", "47"} << 1 << QList<double>{142.9} << false
+        << QStringLiteral("efeito do peso de prova 142,9 % no plano 1\n");
+}
+
+// The calibration's assessment: a line before the verdict, and "qualidade" in JSON; the exit
+// code stays the verdict's.
+void TstCalc::qualidadeDaCalibracao()
+{
+    QFETCH(QStringList, trocas);
+    QFETCH(QStringList, vetores);
+    QFETCH(int, codigo);
+    QFETCH(QList<double>, efeitos);
+    QFETCH(bool, aviso);
+    QFETCH(QString, linha);
+
+    QTemporaryDir pasta;
+    const QString arquivo = trocas.isEmpty() ? Estacao() : EstacaoAlterada(pasta, trocas);
+    QVERIFY(!arquivo.isEmpty());
+
+    const TExecucao texto = Executa(QStringList{"--separador", ",", arquivo} + vetores);
+    QCOMPARE(texto.Codigo, codigo);
+    const QStringList linhas = texto.Saida.split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(linhas.size() >= 2);
+    const QString calibracao = linhas[linhas.size() - 2] + u'\n';
+    QVERIFY2(calibracao.startsWith(QStringLiteral("Calibração: redução esperada ")), qPrintable(texto.Saida));
+    QVERIFY2(calibracao.contains(linha), qPrintable(calibracao));
+    QCOMPARE(calibracao.contains(QStringLiteral("; aviso: ")), aviso);
+
+    const TExecucao json = Executa(QStringList{"--json", arquivo} + vetores);
+    QCOMPARE(json.Codigo, codigo);
+    const QJsonObject q = QJsonDocument::fromJson(json.Saida.toUtf8()).object().value("qualidade").toObject();
+    QCOMPARE(q.value("aviso").toBool(!aviso), aviso);
+    const double urr = q.value("urr_esperado").toDouble(-1000);
+    const double p5 = q.value("urr_p5").toDouble(-1000);
+    QVERIFY(p5 <= urr && urr <= 100);
+    if (!aviso)
+        QVERIFY2(urr >= 90, qPrintable(json.Saida));
+    const QJsonArray efeito = q.value("efeito_prova").toArray();
+    QCOMPARE(efeito.size(), efeitos.size());
+    for (qsizetype i = 0; i < efeitos.size(); ++i)
+        QVERIFY2(qAbs(efeito[i].toDouble() - efeitos[i]) <= 0.15, qPrintable(json.Saida));
+    if (aviso) {
+        QCOMPARE(q.value("motivo").toString(), QStringLiteral("efeito_pequeno"));
+        QCOMPARE(q.value("plano_fraco").toInt(), 2);
+        // 10 g gave 9.1 %: about 33 g for 30 %.
+        QVERIFY(qAbs(q.value("peso_sugerido").toArray()[1].toDouble() - 10 * 30 / 9.108) < 0.2);
+    }
 }
 
 VX520_TEST_MAIN(TstCalc)

@@ -18,6 +18,9 @@ class TstCalibracaoSimulada : public TTesteBase
 
 private slots:
     void calibracaoCorrigeORotorDoModelo();
+    void avisoAntesDeUsarCalibracaoFraca_data();
+    void avisoAntesDeUsarCalibracaoFraca();
+    void dispersaoSoEnquantoOCampoGuardaAMedia();
 };
 
 namespace {
@@ -154,6 +157,147 @@ void TstCalibracaoSimulada::calibracaoCorrigeORotorDoModelo()
     QCOMPARE(b.porta.Escritas.last(), QByteArray("RELE1\r"));
     for (const int p : {1, 2})
         QVERIFY(std::abs(b.rotor.Desbalanceamento(p)) < 0.05 * 1800);
+}
+
+namespace {
+
+// A two-plane calibration of the default rotor with the given trial masses (grams at 0° and
+// 100 mm), four readings per average, noise as given.
+void Calibra(TBancada& b, double peso1, double peso2, double ruido)
+{
+    b.rotor.FixaRotacao(2400);
+    if (ruido > 0)
+        b.rotor.DefineRuido({ruido, ruido * 100, 0.5}, 7);
+    b.estado.Medias = 4;
+    b.operacao.Inicia();
+    TCalibracao& c = b.calibracao;
+    c.Contexto.InterfaceConectada = true;
+    c.tlbtnCalibrarDown = true;
+    c.FormShow();
+    c.Valores.ComboBoxISO = QStringLiteral("6,3");
+    c.Valores.NumIOPesoRotor = QStringLiteral("10");
+    c.Valores.NumIORPMTrabalho = QStringLiteral("2400");
+    for (const int p : {1, 2}) {
+        *c.Valores.Campo(QStringLiteral("NumIOPesoM%1").arg(p)) = TextoValor(p == 1 ? peso1 : peso2);
+        *c.Valores.Campo(QStringLiteral("NumIOAnguloM%1").arg(p)) = QStringLiteral("0");
+        *c.Valores.Campo(QStringLiteral("NumIORaioM%1").arg(p)) = QStringLiteral("100");
+    }
+    QVERIFY(b.Corrida(TPaginaCalibra::TabBal2SM));
+    b.rotor.AdicionaMassa(1, peso1, 0, 100);
+    QVERIFY(b.Corrida(TPaginaCalibra::TabBAl2PM1));
+    b.rotor.RemoveMassas(1);
+    b.rotor.AdicionaMassa(2, peso2, 0, 100);
+    QVERIFY(b.Corrida(TPaginaCalibra::TabBAl2PM2));
+    b.rotor.RemoveMassas(2);
+}
+
+} // namespace
+
+void TstCalibracaoSimulada::avisoAntesDeUsarCalibracaoFraca_data()
+{
+    QTest::addColumn<double>("peso1");
+    QTest::addColumn<double>("peso2");
+    QTest::addColumn<double>("ruido");
+    QTest::addColumn<bool>("usarAssimMesmo");
+    QTest::addColumn<QString>("aviso");          // a part of the question; empty: no question
+    QTest::addColumn<int>("paginaParaRefazer");
+
+    QTest::newRow("boa: nenhuma pergunta") << 10.0 << 10.0 << 0.0 << true << QString() << 0;
+    QTest::newRow("boa com ruído: nenhuma pergunta") << 10.0 << 10.0 << 0.01 << true << QString() << 0;
+    QTest::newRow("prova minúscula no plano 2, refazer")
+        << 10.0 << 0.5 << 0.0 << false << QStringLiteral("O peso de prova do plano 2 mudou a vibração em apenas ")
+        << static_cast<int>(TPaginaCalibra::TabBAl2PM2);
+    QTest::newRow("prova minúscula no plano 1, usar assim mesmo")
+        << 0.5 << 10.0 << 0.0 << true << QStringLiteral("um peso de prova de ") << 0;
+    QTest::newRow("leituras instáveis demais, refazer")
+        << 10.0 << 10.0 << 0.25 << false << QStringLiteral("pouco se destaca da variação")
+        << -1;
+}
+
+// "Finalizar" asks before a poor calibration is used: the answer "Não" keeps the calibration in
+// effect and the window open on the trial page to redo, "Sim" goes on as before. A good
+// calibration finishes without the question.
+void TstCalibracaoSimulada::avisoAntesDeUsarCalibracaoFraca()
+{
+    QFETCH(double, peso1);
+    QFETCH(double, peso2);
+    QFETCH(double, ruido);
+    QFETCH(bool, usarAssimMesmo);
+    QFETCH(QString, aviso);
+    QFETCH(int, paginaParaRefazer);
+
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TBancada b;
+    Calibra(b, peso1, peso2, ruido);
+    if (QTest::currentTestFailed())
+        return;
+    TCalibracao& c = b.calibracao;
+    dialogos.RespostasMensagem = {usarAssimMesmo ? TBotaoMensagem::Sim : TBotaoMensagem::Nao};
+    TOpcoesFimCalibra opcoes;
+    opcoes.MediasDaCaixa = 4;
+    const TResultadoFimCalibra fim = c.FimCalibraClick(TEntradasOperacao{}, opcoes);
+
+    const QList<TDialogosTeste::TChamada> perguntas = [&] {
+        QList<TDialogosTeste::TChamada> r;
+        for (const auto& m : dialogos.ChamadasDo(TDialogosTeste::TTipo::Mensagem))
+            if (m.Titulo == QStringLiteral("Qualidade da calibração"))
+                r << m;
+        return r;
+    }();
+    if (aviso.isEmpty()) {
+        QVERIFY2(perguntas.isEmpty(), qPrintable(perguntas.value(0).Texto));
+        QVERIFY(fim.Concluida);
+        QVERIFY(!c.Qualidade.Aviso);
+        QVERIFY(c.Qualidade.UrrEsperado > 95);
+        return;
+    }
+    QCOMPARE(perguntas.size(), 1);
+    const TDialogosTeste::TChamada& p = perguntas.first();
+    QVERIFY2(p.Texto.contains(aviso), qPrintable(p.Texto));
+    QVERIFY(p.Texto.contains(QStringLiteral("Redução esperada do desbalanceamento na primeira correção: ")));
+    QVERIFY(p.Texto.endsWith(QStringLiteral("Usar esta calibração assim mesmo?\n(Não: voltar e refazer a corrida com peso de prova.)")));
+    QCOMPARE(p.Icone, TIconeMensagem::Pergunta);
+    QCOMPARE(p.Botoes, TBotaoMensagem::Sim | TBotaoMensagem::Nao);
+    QCOMPARE(fim.Concluida, usarAssimMesmo);
+    if (usarAssimMesmo) {
+        QVERIFY(c.Qualidade.Aviso);
+        QVERIFY(!c.Visivel);
+        QVERIFY(b.operacao.Medidor(1).Amplitude() > 0);
+        return;
+    }
+    // Nothing of the calibration was used: no correction on the meters, the window open on the
+    // trial page of the weak plane, ready to read again.
+    QVERIFY(c.Visivel);
+    QVERIFY(c.tlbtnCalibrarDown);
+    QCOMPARE(b.operacao.Medidor(1).Amplitude(), 0.0f);
+    QCOMPARE(b.estado.Valores.Gramas.Final[1], 0.0f);
+    if (paginaParaRefazer >= 0)
+        QCOMPARE(static_cast<int>(c.Valores.Pagina), paginaParaRefazer);
+    QVERIFY(c.Valores.Pagina == TPaginaCalibra::TabBAl2PM1 || c.Valores.Pagina == TPaginaCalibra::TabBAl2PM2);
+    QVERIFY(c.Valores.SpeedButtonLerEnabled);
+}
+
+// The spread of each run's average stays with its fields while they hold what the average wrote;
+// a typed value, or a calibration file, has none.
+void TstCalibracaoSimulada::dispersaoSoEnquantoOCampoGuardaAMedia()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TBancada b;
+    Calibra(b, 10, 10, 0.02);
+    if (QTest::currentTestFailed())
+        return;
+    const TIncertezasCalibracao lidas = b.calibracao.Incertezas();
+    for (int corrida = 0; corrida < 3; ++corrida)
+        for (const int p : {1, 2}) {
+            QCOMPARE(lidas(corrida, p).Leituras, 4);
+            QVERIFY(lidas(corrida, p).Dispersao > 0);
+        }
+    b.calibracao.Valores.NumIOF2M1 = QStringLiteral("123");
+    const TIncertezasCalibracao digitada = b.calibracao.Incertezas();
+    QCOMPARE(digitada(1, 2).Leituras, 0);
+    QCOMPARE(digitada(1, 1).Leituras, 4);
 }
 
 VX520_TEST_MAIN(TstCalibracaoSimulada)

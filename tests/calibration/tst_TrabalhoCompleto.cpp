@@ -35,6 +35,7 @@ private slots:
     void init();
     void doisPlanos();
     void umPlanoNoMancal2();
+    void provaPequenaPerguntaAntesDeUsar();
 };
 
 namespace {
@@ -267,6 +268,77 @@ void TstTrabalhoCompleto::umPlanoNoMancal2()
     dialogos.RespostasArquivo = {dados};
     principal.tlbtnValorFinal->click();
     QVERIFY(QFile::exists(dados));
+    principal.close();
+}
+
+// A trial mass far too small in plane 2: "Finalizar" asks before the calibration is used; "Não"
+// keeps the window open on the plane-2 trial page, and the run redone with the suggested mass
+// finishes without a question.
+void TstTrabalhoCompleto::provaPequenaPerguntaAntesDeUsar()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TTrabalho t;
+    t.Inicia();
+    TfrmMain& principal = *t.principal;
+    TfrmCalibra& c = *t.calibra;
+    TModeloRotor& rotor = t.simulador.Modelo();
+
+    principal.tlbtnCalibrar->click();
+    t.Preenche(QStringLiteral("NumIOPesoRotor"), QStringLiteral("10"));
+    t.Preenche(QStringLiteral("NumIORPMTrabalho"), QStringLiteral("2400"));
+    for (const QString& p : {QStringLiteral("1"), QStringLiteral("2")}) {
+        t.Preenche(QStringLiteral("NumIORaioM") + p, QStringLiteral("100"));
+        t.Preenche(QStringLiteral("NumIOPesoM") + p, p == u"1" ? QStringLiteral("10") : QStringLiteral("0,5"));
+        t.Preenche(QStringLiteral("NumIOAnguloM") + p, QStringLiteral("0"));
+    }
+    QVERIFY(t.Corrida(TPaginaCalibra::TabBal2SM));
+    rotor.AdicionaMassa(1, 10, 0, 100);
+    QVERIFY(t.Corrida(TPaginaCalibra::TabBAl2PM1));
+    rotor.RemoveMassas(1);
+    rotor.AdicionaMassa(2, 0.5, 0, 100);
+    QVERIFY(t.Corrida(TPaginaCalibra::TabBAl2PM2));
+    rotor.RemoveMassas(2);
+
+    dialogos.RespostasMensagem = {TBotaoMensagem::Nao};
+    c.ButtonFim2Planos->click();
+    QCOMPARE(dialogos.Mensagens().size(), 1);
+    const TDialogosTeste::TChamada pergunta = dialogos.ChamadasDo(TDialogosTeste::TTipo::Mensagem).first();
+    QCOMPARE(pergunta.Titulo, QStringLiteral("Qualidade da calibração"));
+    QCOMPARE(pergunta.Icone, TIconeMensagem::Pergunta);
+    QVERIFY2(pergunta.Texto.startsWith(QStringLiteral("O peso de prova do plano 2 mudou a vibração em apenas ")), qPrintable(pergunta.Texto));
+    QVERIFY2(pergunta.Texto.contains(QStringLiteral(" gramas no plano 2.")), qPrintable(pergunta.Texto));
+    QVERIFY(c.isVisible());
+    QVERIFY(principal.tlbtnCalibrar->isChecked());
+    QCOMPARE(c.PageCalibra->currentIndex(), static_cast<int>(TPaginaCalibra::TabBAl2PM2));
+    QCOMPARE(principal.Vectormeter(1)->Modelo()->Amplitude(), 0.0f);
+
+    t.Preenche(QStringLiteral("NumIOPesoM2"), QStringLiteral("10"));
+    rotor.AdicionaMassa(2, 10, 0, 100);
+    QVERIFY(t.Corrida(TPaginaCalibra::TabBAl2PM2));
+    rotor.RemoveMassas(2);
+    c.ButtonFim2Planos->click();
+    const auto perguntas = [&] {
+        int n = 0;
+        for (const auto& m : dialogos.ChamadasDo(TDialogosTeste::TTipo::Mensagem))
+            n += m.Titulo == QStringLiteral("Qualidade da calibração");
+        return n;
+    };
+    QCOMPARE(perguntas(), 1);   // only the first "Finalizar" asked
+    QCOMPARE(dialogos.Mensagens().at(1), QStringLiteral("Retirar peso de prova!"));
+    QVERIFY(!c.isVisible());
+    QVERIFY(principal.Vectormeter(1)->Modelo()->Amplitude() > 0);
+
+    // "Valor final" keeps the assessment of the calibration in use with the job.
+    const QString dados = QDir(TesteBase::PastaDeSaida(QStringLiteral("calibration"))).filePath(QStringLiteral("trabalho-qualidade.BalDados"));
+    QFile::remove(dados);
+    dialogos.RespostasArquivo = {dados};
+    principal.tlbtnValorFinal->click();
+    QFile f(dados);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY2(bytes.contains("[QualidadeCalibracao]\r\nReducaoEsperada=9"), bytes.constData());
+    QVERIFY(bytes.contains("\r\nAviso=0\r\n"));
     principal.close();
 }
 

@@ -143,3 +143,29 @@ TESTE(ZeraMedias_esvazia_e_da_o_texto)
     VERIFICA_PERTO(media.Fase, 45, 1e-3);
     VERIFICA_IGUAL(ZeraMedias(p1, p2, contadores, 255), std::string("Media 0/255"));
 }
+
+TESTE(DispersaoMedia_em_torno_da_media_vetorial)
+{
+    struct Caso { const char* nome; std::vector<TVetor> leituras; double dispersao; double tol; };
+    const std::vector<Caso> casos = {
+        // Mean (4/3, 2/3); squared distances 5/9, 29/9, 32/9: √(66/9 / 3) = √(22/9).
+        {"três leituras à mão", {{1, 0}, {3, 0}, {2, 90}}, std::sqrt(22.0 / 9.0), 1e-5},
+        {"opostas: média 0, distância 1", {{1, 0}, {1, 180}}, 1, 1e-6},
+        {"iguais", {{2, 40}, {2, 40}, {2, 40}}, 0, 1e-5},
+        {"uma leitura não diz nada do ruído", {{5, 10}}, 0, 0},
+        // A spread a ten-thousandth of the mean is kept in single precision.
+        {"média grande, dispersão pequena", {{100, 0}, {100.02f, 0}, {100, 0}, {100.02f, 0}}, 0.01, 2e-4},
+        {"só a fase varia", {{1, 0}, {1, 90}, {1, 180}, {1, 270}}, 1, 1e-5},
+    };
+    for (const Caso& c : casos) {
+        Verifica::Contexto ctx(c.nome);
+        TVetorMedio m;
+        std::int32_t conta = 0;
+        for (TVetor leitura : c.leituras) {
+            m.Vin = leitura;
+            AcumulaMedia(m, ++conta);
+        }
+        VERIFICA_PERTO(DispersaoMedia(m, conta), c.dispersao, c.tol);
+    }
+    VERIFICA_IGUAL(DispersaoMedia(TVetorMedio{}, 0), 0.0);
+}

@@ -21,6 +21,7 @@ private slots:
     void grava_bytesDaEstacao();
     void le_pontoOuVirgula();
     void le_valorAusenteMantemAnterior();
+    void qualidadeDaCalibracao();
     void grava_arquivoEditadoMantemChaves();
     void grava_falhaMantemArquivoAnterior();
 };
@@ -146,6 +147,43 @@ void TstArquivoDados::le_valorAusenteMantemAnterior()
     QVERIFY(r.DoisPlanos);
     QCOMPARE(r.PlanoUsado, std::uint8_t(1));
     QCOMPARE(LeBytes(arquivo), QByteArray("[Dados]\r\nPesoRotor=abc\r\nRaio1=80.5\r\n[Gramas]\r\nFinal1=1e99\r\nFinal2=2,5\r\n"));
+}
+
+// The calibration's assessment goes with the job when there is one, and is read back under either
+// separator; a file without it leaves no assessment of the previous file in the record.
+void TstArquivoDados::qualidadeDaCalibracao()
+{
+    QTemporaryDir pasta;
+    const QString com = pasta.filePath(QStringLiteral("com.BalDados"));
+    const QString sem = pasta.filePath(QStringLiteral("sem.BalDados"));
+    TDadosBalanceamento d = Exemplo();
+    QString erro;
+    QVERIFY(GravaArquivoDados(sem, d, u',', erro));
+    QVERIFY(!LeBytes(sem).contains("QualidadeCalibracao"));
+
+    d.Qualidade.Valida = true;
+    d.Qualidade.UrrEsperado = 87.46;
+    d.Qualidade.UrrP5 = 61.29;
+    d.Qualidade.EfeitoProva = {142.91, 9.11};
+    d.Qualidade.Aviso = true;
+    QVERIFY(GravaArquivoDados(com, d, u',', erro));
+    QVERIFY(LeBytes(com).contains("[QualidadeCalibracao]\r\nReducaoEsperada=87,4\r\nReducaoP5=61,2\r\n"
+                                  "EfeitoProva1=142,9\r\nEfeitoProva2=9,1\r\nAviso=1\r\n"));
+
+    TRelatorio r;
+    LeArquivoDados(com, r, false);
+    QVERIFY(r.TemQualidade);
+    QCOMPARE(r.ReducaoEsperada, 87.4f);
+    QCOMPARE(r.ReducaoP5, 61.2f);
+    QCOMPARE(r.EfeitoProva1, 142.9f);
+    QCOMPARE(r.EfeitoProva2, 9.1f);
+    QVERIFY(r.AvisoCalibracao);
+
+    LeArquivoDados(sem, r, false);
+    QVERIFY(!r.TemQualidade);
+    QVERIFY(!r.AvisoCalibracao);
+    QCOMPARE(r.ReducaoEsperada, 0.0f);
+    QCOMPARE(r.EfeitoProva2, 0.0f);
 }
 
 void TstArquivoDados::grava_arquivoEditadoMantemChaves()

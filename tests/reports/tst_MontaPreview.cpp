@@ -25,6 +25,7 @@ private slots:
     void ordem_categoriasEVariaveis();
     void valores_data();
     void valores();
+    void qualidadeDaCalibracao();
     void camposAdicionais_substituemEAcrescentam();
     void nomesDadosAdicionais_naOrdemDoModelo();
     void modeloPadrao_arquivoEntregueIgualAoGerado();
@@ -48,7 +49,8 @@ const QStringList NomesBalanceamento = {
     "Peso Final 1", "Peso Final 2", "Ideal Gramas 1", "Ideal Gramas 2", "Atual Gramas 1", "Atual Gramas 2",
     "Ideal ISOG 1", "Ideal ISOG 2", "Atual ISOG 1", "Atual ISOG 2", "Total Atual ISOG", "Ideal gmm 1",
     "Ideal gmm 2", "Atual gmm 1", "Atual gmm 2", "Miligramas",
-    "Data", "Resultado 1", "Resultado 2", "Unidade Peso", "Unidade gmm"};
+    "Data", "Resultado 1", "Resultado 2", "Unidade Peso", "Unidade gmm",
+    "Redução Esperada", "Redução P5", "Efeito Prova 1", "Efeito Prova 2", "Aviso Calibração"};
 
 // A two-plane job: plane 1 approved, plane 2 not.
 TRelatorio Trabalho()
@@ -167,6 +169,33 @@ void TstMontaPreview::valores()
     QCOMPARE(v.Valor(nome), valor);
     // what the literal prints in a memo
     QVERIFY(AvaliaLiteral(valor).has_value());
+}
+
+// The calibration's assessment from the data file; nothing for a file that has none.
+void TstMontaPreview::qualidadeDaCalibracao()
+{
+    TRelatorio r = Trabalho();
+    TVariaveisRelatorio v;
+    MontaPreview(v, r, true, u',', {}, QDate(2026, 3, 9));
+    for (const char* nome : {"Redução Esperada", "Redução P5", "Efeito Prova 1", "Efeito Prova 2", "Aviso Calibração"})
+        QCOMPARE(v.Valor(QString::fromUtf8(nome)), QStringLiteral("''"));
+
+    r.TemQualidade = true;
+    r.ReducaoEsperada = 87.4f;
+    r.ReducaoP5 = 61.2f;
+    r.EfeitoProva1 = 142.9f;
+    r.EfeitoProva2 = 9.1f;
+    r.AvisoCalibracao = true;
+    MontaPreview(v, r, true, u',', {}, QDate(2026, 3, 9));
+    QCOMPARE(v.Valor(QStringLiteral("Redução Esperada")), QStringLiteral("'87,40'"));   // two decimals even with four
+    QCOMPARE(v.Valor(QStringLiteral("Redução P5")), QStringLiteral("'61,20'"));
+    QCOMPARE(v.Valor(QStringLiteral("Efeito Prova 1")), QStringLiteral("'142,90'"));
+    QCOMPARE(v.Valor(QStringLiteral("Efeito Prova 2")), QStringLiteral("'9,10'"));
+    QCOMPARE(v.Valor(QStringLiteral("Aviso Calibração")), QStringLiteral("'Sim'"));
+    r.AvisoCalibracao = false;
+    MontaPreview(v, r, false, u'.', {}, QDate(2026, 3, 9));
+    QCOMPARE(v.Valor(QStringLiteral("Aviso Calibração")), QStringLiteral("'Não'"));
+    QCOMPARE(v.Valor(QStringLiteral("Redução Esperada")), QStringLiteral("'87.40'"));
 }
 
 // A field named like a job's value sets that value, as the window's "set, adding when missing"
