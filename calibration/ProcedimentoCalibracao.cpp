@@ -129,8 +129,8 @@ QString TextoAvisoQualidade(const TQualidadeCalibracao& q, bool miligramas)
         break;
     }
     const QString reducao = QStringLiteral("Redução esperada do desbalanceamento na primeira correção: %1 "
-                                           "(em 5 % dos casos, menos de %2).")
-                                .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5));
+                                           "(em 5 % dos casos, menos de %2; chance de ficar abaixo de 90 %: %3).")
+                                .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5), TextoPorcento(q.ChanceUrrBaixa));
     return motivo + u'\n' + reducao + u'\n' + sugestao
            + QStringLiteral("\n\nUsar esta calibração assim mesmo?\n"
                             "(Não: voltar e refazer a corrida com peso de prova.)");

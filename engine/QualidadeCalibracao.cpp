@@ -60,13 +60,29 @@ struct TLeitura
     }
 };
 
-TLeitura Leitura(double amp, double fase, const TIncertezaLeitura& incerteza)
+// Variance per rectangular component of one reading of a plane, pooled over the plane's runs: each
+// average of N readings adds N·spread² (its summed squared distances, two components) and
+// 2·(N − 1) degrees of freedom. Negative when no average of the plane held two readings.
+double VarianciaDoPlano(const TIncertezasCalibracao& inc, int plano)
+{
+    double soma = 0;
+    double graus = 0;
+    for (int corrida = 0; corrida < 3; ++corrida) {
+        const TIncertezaLeitura& i = inc(corrida, plano);
+        if (i.Leituras < 2)
+            continue;
+        soma += i.Leituras * i.Dispersao * i.Dispersao;
+        graus += 2.0 * (i.Leituras - 1);
+    }
+    return graus > 0 ? soma / graus : -1;
+}
+
+TLeitura Leitura(double amp, double fase, const TIncertezaLeitura& incerteza, double varianciaDoPlano)
 {
     TLeitura l{amp, fase, 0};
-    // Standard error of the mean per component: the spread (population form, two components)
-    // corrected to the sample form and divided by √N.
-    if (incerteza.Leituras >= 2 && incerteza.Dispersao > 0)
-        l.Sigma = incerteza.Dispersao / std::sqrt(2.0 * (incerteza.Leituras - 1));
+    // Standard error of the mean per component: the plane's noise over √N.
+    if (incerteza.Leituras >= 1 && varianciaDoPlano > 0)
+        l.Sigma = std::sqrt(varianciaDoPlano / incerteza.Leituras);
     return l;
 }
 
@@ -126,18 +142,24 @@ TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& d, bool doisPlanos
     // and with its trial mass (plane 1 with the mass in plane 1, plane 2 with it in plane 2).
     std::array<TLeitura, 6> l;
     std::array<double, 2> massaRaio{d.PesoM1 * d.RaioM1, d.PesoM2 * d.RaioM2};
+    const double v1 = VarianciaDoPlano(inc, 1), v2 = VarianciaDoPlano(inc, 2);
     if (doisPlanos) {
-        l = {Leitura(d.A1SM, d.F1SM, inc(0, 1)), Leitura(d.A2SM, d.F2SM, inc(0, 2)),
-             Leitura(d.A1M1, d.F1M1, inc(1, 1)), Leitura(d.A2M1, d.F2M1, inc(1, 2)),
-             Leitura(d.A1M2, d.F1M2, inc(2, 1)), Leitura(d.A2M2, d.F2M2, inc(2, 2))};
-    } else if (q.Mancal == 1) {
-        l[0] = Leitura(d.A1SM, d.F1SM, inc(0, 1));
-        l[2] = Leitura(d.A1M1, d.F1M1, inc(1, 1));
-        massaRaio = {d.PesoM1 * d.RaioM1, 0};
+        l = {Leitura(d.A1SM, d.F1SM, inc(0, 1), v1), Leitura(d.A2SM, d.F2SM, inc(0, 2), v2),
+             Leitura(d.A1M1, d.F1M1, inc(1, 1), v1), Leitura(d.A2M1, d.F2M1, inc(1, 2), v2),
+             Leitura(d.A1M2, d.F1M2, inc(2, 1), v1), Leitura(d.A2M2, d.F2M2, inc(2, 2), v2)};
     } else {
-        l[0] = Leitura(d.A2SM, d.F2SM, inc(0, 2));
-        l[2] = Leitura(d.A2M2, d.F2M2, inc(2, 2));
-        massaRaio = {d.PesoM2 * d.RaioM2, 0};
+        // One plane uses two of the plane's runs: without mass and with its own trial mass (run 1
+        // for plane 1, run 2 for plane 2). The third, with the other plane's mass, is not part of
+        // this calibration and does not count.
+        const int p = q.Mancal;
+        const int comMassa = p;
+        TIncertezasCalibracao usadas;
+        usadas(0, p) = inc(0, p);
+        usadas(comMassa, p) = inc(comMassa, p);
+        const double v = VarianciaDoPlano(usadas, p);
+        l[0] = p == 1 ? Leitura(d.A1SM, d.F1SM, inc(0, 1), v) : Leitura(d.A2SM, d.F2SM, inc(0, 2), v);
+        l[2] = p == 1 ? Leitura(d.A1M1, d.F1M1, inc(1, 1), v) : Leitura(d.A2M2, d.F2M2, inc(2, 2), v);
+        massaRaio = {d.PesoM(p) * d.RaioM(p), 0};
     }
     std::array<Complexo, 6> medidos;
     for (std::size_t i = 0; i < l.size(); ++i)
@@ -195,6 +217,7 @@ TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& d, bool doisPlanos
         std::vector<double> urr;
         urr.reserve(Amostras);
         double soma = 0;
+        int baixas = 0;
         for (int k = 0; k < Amostras; ++k) {
             std::array<Complexo, 6> sorteio = medidos;
             for (std::size_t i = 0; i < l.size(); ++i) {
@@ -214,12 +237,19 @@ TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& d, bool doisPlanos
             }
             urr.push_back(valor);
             soma += valor;
+            baixas += valor < UrrMinimaAceita;
         }
         q.UrrEsperado = soma / Amostras;
+        q.ChanceUrrBaixa = 100.0 * baixas / Amostras;
         q.UrrP5 = Percentil(std::move(urr), 0.05);
     }
 
-    // The decision and the plane to name.
+    // The decision, then the reason and the plane to name. The warning rests on the first
+    // correction's outcome alone; among its reasons a trial effect below 30 % comes first, since
+    // the remedy — a larger trial mass — is then plain.
+    if (q.UrrEsperado >= UrrMinimaAceita && q.ChanceUrrBaixa <= ChanceUrrBaixaAceita)
+        return q;
+    q.Aviso = true;
     const auto emUso = [&](int p) { return doisPlanos || p == q.Mancal; };
     int pequenos = 0;
     int menor = 0;
@@ -231,11 +261,9 @@ TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& d, bool doisPlanos
             menor = p;
     }
     if (pequenos > 0) {
-        q.Aviso = true;
         q.Motivo = TMotivoAviso::EfeitoPequeno;
         q.PlanoFraco = pequenos == 2 ? 0 : menor;
-    } else if (q.UrrEsperado < UrrMinimaAceita) {
-        q.Aviso = true;
+    } else {
         // Nearly parallel effects are only named when both effects were measured clearly: noise
         // large against an effect also makes the measured effects look parallel by chance.
         const double menorSinal = std::min(q.EfeitoSobreIncerteza[0], q.EfeitoSobreIncerteza[1]);

@@ -12,8 +12,11 @@ struct TIncertezaLeitura
 };
 
 // The uncertainty of the six mean readings of a calibration: run 0 without trial mass, run 1 with
-// the mass in plane 1, run 2 with it in plane 2; plane 1 or 2. A reading whose spread is unknown
-// (typed, read from a file, one reading per average) counts with the fields' resolution alone.
+// the mass in plane 1, run 2 with it in plane 2; plane 1 or 2. The noise of one reading is taken
+// per plane from the spreads of all its runs together (the same sensor at the same speed), so two
+// readings per average already give a usable figure. A reading that did not come from the
+// interface (typed, read from a file) counts with the fields' resolution alone, and so does a
+// plane none of whose averages held two readings.
 struct TIncertezasCalibracao
 {
     std::array<std::array<TIncertezaLeitura, 2>, 3> Leitura{};
@@ -36,9 +39,15 @@ enum class TMotivoAviso {
     EfeitoIncerto,      // the trial effect hardly stands out from the spread and resolution of the readings
 };
 
-// Limits of the warning given before a calibration is used.
-inline constexpr double UrrMinimaAceita = 90;      // expected first-correction reduction, %
-inline constexpr double EfeitoProvaMinimo = 30;    // trial effect on its own plane, % of the run without mass
+// Limits of the warning given before a calibration is used: it is given when the first correction
+// is expected to remove less than 90 % of the unbalance, or when the chance that it removes less
+// than 90 % is above 10 %.
+inline constexpr double UrrMinimaAceita = 90;        // first-correction reduction, %
+inline constexpr double ChanceUrrBaixaAceita = 10;   // chance of a reduction below UrrMinimaAceita, %
+// A trial effect on its own plane below this share of the run without mass is named as the reason
+// of a warning, and the trial mass that would reach it is suggested. It does not warn by itself: a
+// small effect read cleanly can still give a good calibration.
+inline constexpr double EfeitoProvaMinimo = 30;
 // Above this condition number of the column-normalised influence matrix (the two effects within
 // about 37° of each other, or far apart in size on one plane), a poor expected reduction is put
 // down to the planes rather than to the readings.
@@ -61,6 +70,8 @@ struct TQualidadeCalibracao
     // Unbalance reduction of the first correction, % (expected value and 5th percentile).
     double UrrEsperado = 100;
     double UrrP5 = 100;
+    // The chance, %, that the first correction removes less than 90 % of the unbalance.
+    double ChanceUrrBaixa = 0;
     // The trial mass (unit of the trial-mass field) that would give a 30 % effect on its plane.
     std::array<double, 2> PesoSugerido{};
     bool Aviso = false;
@@ -69,8 +80,9 @@ struct TQualidadeCalibracao
 };
 
 // The quality of a calibration from what it holds: the six vector fields, the trial masses and
-// the uncertainty of each reading. Warns when the expected reduction is below 90 % or a trial
-// effect below 30 %. Deterministic: the same calibration always gives the same assessment.
+// the uncertainty of each reading. Warns when the expected reduction is below 90 % or the chance of
+// less than 90 % is above 10 %. Deterministic: the same calibration always gives the same
+// assessment.
 TQualidadeCalibracao AvaliaCalibracao(const TDadosCalibracao& dados, bool doisPlanos,
                                       const TIncertezasCalibracao& incertezas);
 

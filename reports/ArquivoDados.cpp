@@ -66,6 +66,7 @@ bool GravaArquivoDados(const QString& caminho, const TDadosBalanceamento& d, QCh
         };
         ini.WriteString(QualidadeCalibracao, QStringLiteral("ReducaoEsperada"), decimo(q.UrrEsperado));
         ini.WriteString(QualidadeCalibracao, QStringLiteral("ReducaoP5"), decimo(q.UrrP5));
+        ini.WriteString(QualidadeCalibracao, QStringLiteral("ChanceReducaoBaixa"), decimo(q.ChanceUrrBaixa));
         ini.WriteString(QualidadeCalibracao, QStringLiteral("EfeitoProva1"), decimo(q.EfeitoProva[0]));
         ini.WriteString(QualidadeCalibracao, QStringLiteral("EfeitoProva2"), decimo(q.EfeitoProva[1]));
         ini.WriteBool(QualidadeCalibracao, QStringLiteral("Aviso"), q.Aviso);
@@ -131,6 +132,7 @@ void LeArquivoDados(const QString& caminho, TRelatorio& r, bool usouISO)
     TRelatorio semQualidade;
     r.ReducaoEsperada = semQualidade.ReducaoEsperada;
     r.ReducaoP5 = semQualidade.ReducaoP5;
+    r.ChanceReducaoBaixa = semQualidade.ChanceReducaoBaixa;
     r.EfeitoProva1 = semQualidade.EfeitoProva1;
     r.EfeitoProva2 = semQualidade.EfeitoProva2;
     r.TemQualidade = false;
@@ -140,6 +142,7 @@ void LeArquivoDados(const QString& caminho, TRelatorio& r, bool usouISO)
         r.TemQualidade = true;
         r.ReducaoEsperada = reducao;
         LeNumero(ini, QualidadeCalibracao, QStringLiteral("ReducaoP5"), r.ReducaoP5);
+        LeNumero(ini, QualidadeCalibracao, QStringLiteral("ChanceReducaoBaixa"), r.ChanceReducaoBaixa);
         LeNumero(ini, QualidadeCalibracao, QStringLiteral("EfeitoProva1"), r.EfeitoProva1);
         LeNumero(ini, QualidadeCalibracao, QStringLiteral("EfeitoProva2"), r.EfeitoProva2);
     }

@@ -6,6 +6,7 @@
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+#include <cmath>
 #include <cstdint>
 
 // One balancing job as the main window writes it to a balancing data file.
@@ -66,10 +67,12 @@ struct TRelatorio
     bool DoisPlanos = true;
     TResultados Resultados;
     // The calibration's assessment, when the file has one (TemQualidade): expected first-correction
-    // reduction and its 5th percentile, trial effect per plane (%), and whether "Finalizar" warned.
+    // reduction and its 5th percentile, the chance of a reduction below 90 % (not a number in a
+    // file written before it was kept), trial effect per plane (%), and whether "Finalizar" warned.
     bool TemQualidade = false;
     float ReducaoEsperada = 0;
     float ReducaoP5 = 0;
+    float ChanceReducaoBaixa = NAN;
     float EfeitoProva1 = 0;
     float EfeitoProva2 = 0;
     bool AvisoCalibracao = false;

@@ -88,6 +88,7 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
     };
     qualidade("Redução Esperada", r.ReducaoEsperada);
     qualidade("Redução P5", r.ReducaoP5);
+    qualidade("Chance Redução Baixa", r.ChanceReducaoBaixa);
     qualidade("Efeito Prova 1", r.EfeitoProva1);
     qualidade("Efeito Prova 2", r.EfeitoProva2);
     adiciona("Aviso Calibração", CitaTexto(!r.TemQualidade ? QString()

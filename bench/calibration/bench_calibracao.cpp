@@ -14,10 +14,14 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -274,74 +278,152 @@ void ImprimeTabela(int rotores)
 // rotor: of the calibrations that removed less than 90 % of the unbalance, the share that was
 // warned about (goal 95 % or more), and of those that removed 95 % or more, the share warned
 // about needlessly (goal 5 % or less). Trial masses are half the largest unbalance, as in the URR
-// table, or (provaVariada) anything from a twentieth of it to all of it; "por <30 %" counts the
-// needless warnings given for a trial effect below 30 % alone; "av. p5" and "ind. p5" the same two
-// shares for a stricter rule that also warns when the 5th percentile is below 90 %. Two seeds: the limits of the
-// assessment were not fitted to either.
-void ImprimeAvisos(int rotores, bool provaVariada)
+// table, or (provaVariada) anything from a twentieth of it to all of it. The same two shares are
+// shown for the warning's limit of chance set at 5 % and at 20 % instead of 10 %, and at the end
+// the assessment's chance of a reduction below 90 % against the share that really fell below it:
+// where they agree, the assessment already says all the fields and spreads can tell, and no rule
+// drawn from the same calibration can separate the two groups better than its limit of chance
+// trades one share for the other. Two seeds: the limits were not fitted to either.
+struct TContagemAviso
+{
+    int Ruins = 0, Boas = 0;               // real URR < 90 %, real URR >= 95 %
+    std::array<int, 3> RuinsAvisadas{};    // limit of chance 10 % (the station's), 5 %, 20 %
+    std::array<int, 3> BoasAvisadas{};
+
+    void Soma(const TContagemAviso& c)
+    {
+        Ruins += c.Ruins;
+        Boas += c.Boas;
+        for (std::size_t k = 0; k < 3; ++k) {
+            RuinsAvisadas[k] += c.RuinsAvisadas[k];
+            BoasAvisadas[k] += c.BoasAvisadas[k];
+        }
+    }
+};
+
+double Parte(int a, int n)
+{
+    return n > 0 ? 100.0 * a / n : 0.0;
+}
+
+void ImprimeContagem(const char* nome, const TContagemAviso& c, const char* fim)
+{
+    std::printf("%-38s %6d %8.1f%% %6d %8.1f%%   %5.1f%% / %4.1f%%   %5.1f%% / %4.1f%%%s\n", nome, c.Ruins,
+                Parte(c.RuinsAvisadas[0], c.Ruins), c.Boas, Parte(c.BoasAvisadas[0], c.Boas),
+                Parte(c.RuinsAvisadas[1], c.Ruins), Parte(c.BoasAvisadas[1], c.Boas), Parte(c.RuinsAvisadas[2], c.Ruins),
+                Parte(c.BoasAvisadas[2], c.Boas), fim);
+}
+
+void ImprimeAvisos(int rotores)
 {
     struct TCenarioAviso
     {
         TCenario Cenario;
         bool DispersaoConhecida;   // more than one reading per average
     };
+    // The station's noise is the simulator's: 1 % of the amplitude and 0.5° per reading; its
+    // average count by default two readings.
     const TCenarioAviso cenarios[] = {
         {{"2 planos, sem ruído", true, 0, 0, 1}, true},
+        {{"2 planos, 1 % e 0,5°, 2 leituras", true, 0.01, 0.5, 2}, true},
+        {{"2 planos, 1 % e 0,5°, 10 leituras", true, 0.01, 0.5, 10}, true},
         {{"2 planos, 1 % e 1°, 10 leituras", true, 0.01, 1, 10}, true},
         {{"2 planos, 3 % e 3°, 10 leituras", true, 0.03, 3, 10}, true},
         {{"1 plano, sem ruído", false, 0, 0, 1}, true},
+        {{"1 plano, 1 % e 0,5°, 2 leituras", false, 0.01, 0.5, 2}, true},
         {{"1 plano, 3 % e 3°, 10 leituras", false, 0.03, 3, 10}, true},
+        {{"2 planos, 1 % e 0,5°, 1 leitura", true, 0.01, 0.5, 1}, false},
         {{"2 planos, 3 % e 3°, 1 leitura", true, 0.03, 3, 1}, false},
     };
-    for (const std::uint64_t semente : {std::uint64_t{20240521}, std::uint64_t{97531}}) {
-        std::printf("Aviso de \"Finalizar\" contra a URR real da primeira correção (%d rotores por linha, semente %llu,\n"
-                    "peso de prova %s)\n",
-                    rotores, static_cast<unsigned long long>(semente),
-                    provaVariada ? "de 1/20 a 1 vez o maior desbalanceamento" : "de metade do maior desbalanceamento");
-        std::printf("%-34s %8s %10s %8s %10s %10s %10s %10s %6s\n", "cenário", "URR<90", "avisadas", "URR>=95",
-                    "indevidas", "por <30 %", "av. p5", "ind. p5", "falhas");
-        int ruins = 0, ruinsAvisadas = 0, boas = 0, boasAvisadas = 0;
-        for (const TCenarioAviso& ca : cenarios) {
-            const TCenario& c = ca.Cenario;
-            std::mt19937_64 gerador(semente);
-            int r90 = 0, r90Avisadas = 0, r90P5 = 0, b95 = 0, b95Avisadas = 0, b95PorEfeito = 0, b95P5 = 0, falhas = 0;
-            for (int i = 0; i < rotores; ++i) {
-                const TRotorAleatorio r = Sorteia(gerador, c.DoisPlanos, provaVariada);
-                TBancada b(r, c, semente * 7919 + static_cast<std::uint64_t>(i));
-                if (!b.Calibra()) {
-                    ++falhas;
-                    continue;
+    // Chance of a reduction below 90 % as the assessment gave it, in bins of 10 %, against the
+    // share of those calibrations that really fell below 90 %.
+    std::array<int, 10> previstas{}, caidas{};
+    std::array<double, 10> somaChance{};
+    for (const bool provaVariada : {false, true}) {
+        // Every calibration with a known spread of this way of choosing the trial mass, both seeds:
+        // its chance and whether it fell below 90 % (1), reached 95 % (2) or neither (0).
+        std::vector<std::pair<double, int>> chances;
+        for (const std::uint64_t semente : {std::uint64_t{20240521}, std::uint64_t{97531}}) {
+            std::printf("Aviso de \"Finalizar\" contra a URR real da primeira correção (%d rotores por linha, semente %llu,\n"
+                        "peso de prova %s)\n",
+                        rotores, static_cast<unsigned long long>(semente),
+                        provaVariada ? "de 1/20 a 1 vez o maior desbalanceamento" : "de metade do maior desbalanceamento");
+            std::printf("%-38s %6s %9s %6s %9s   %15s   %15s\n", "cenário", "URR<90", "avisadas", "URR>=95",
+                        "indevidas", "limite 5 %", "limite 20 %");
+            TContagemAviso total;
+            for (const TCenarioAviso& ca : cenarios) {
+                const TCenario& c = ca.Cenario;
+                std::mt19937_64 gerador(semente);
+                TContagemAviso conta;
+                int falhas = 0;
+                for (int i = 0; i < rotores; ++i) {
+                    const TRotorAleatorio r = Sorteia(gerador, c.DoisPlanos, provaVariada);
+                    TBancada b(r, c, semente * 7919 + static_cast<std::uint64_t>(i));
+                    if (!b.Calibra()) {
+                        ++falhas;
+                        continue;
+                    }
+                    const TQualidadeCalibracao& q = b.Qualidade();
+                    const double chance = q.ChanceUrrBaixa;
+                    const bool baixa = q.UrrEsperado < UrrMinimaAceita;
+                    const std::array<bool, 3> aviso{q.Aviso, baixa || chance > 5, baixa || chance > 20};
+                    const double urr = b.Corrige();
+                    for (std::size_t k = 0; k < 3; ++k) {
+                        conta.RuinsAvisadas[k] += urr < 90 && aviso[k];
+                        conta.BoasAvisadas[k] += urr >= 95 && aviso[k];
+                    }
+                    conta.Ruins += urr < 90;
+                    conta.Boas += urr >= 95;
+                    if (ca.DispersaoConhecida) {
+                        chances.emplace_back(chance, urr < 90 ? 1 : urr >= 95 ? 2 : 0);
+                        const auto faixa = static_cast<std::size_t>(std::clamp(static_cast<int>(chance / 10), 0, 9));
+                        ++previstas[faixa];
+                        somaChance[faixa] += chance;
+                        caidas[faixa] += urr < 90;
+                    }
                 }
-                const bool aviso = b.Qualidade().Aviso;
-                // The stricter rule, for comparison: warn as soon as the 5th percentile is below 90 %.
-                const bool avisoP5 = aviso || b.Qualidade().UrrP5 < UrrMinimaAceita;
-                const double urr = b.Corrige();
-                if (urr < 90) {
-                    ++r90;
-                    r90Avisadas += aviso;
-                    r90P5 += avisoP5;
-                } else if (urr >= 95) {
-                    ++b95;
-                    b95Avisadas += aviso;
-                    b95PorEfeito += aviso && b.Qualidade().Motivo == TMotivoAviso::EfeitoPequeno;
-                    b95P5 += avisoP5;
-                }
+                char fim[64] = "";
+                if (falhas > 0)
+                    std::snprintf(fim, sizeof fim, "  (%d sem calibração)", falhas);
+                if (!ca.DispersaoConhecida)
+                    std::snprintf(fim + std::strlen(fim), sizeof fim - std::strlen(fim), "  (dispersão desconhecida)");
+                ImprimeContagem(c.Nome, conta, fim);
+                if (ca.DispersaoConhecida)
+                    total.Soma(conta);
             }
-            const auto parte = [](int a, int n) { return n > 0 ? 100.0 * a / n : 0.0; };
-            std::printf("%-34s %8d %9.1f%% %8d %9.1f%% %9.1f%% %9.1f%% %9.1f%% %6d%s\n", c.Nome, r90,
-                        parte(r90Avisadas, r90), b95, parte(b95Avisadas, b95), parte(b95PorEfeito, b95),
-                        parte(r90P5, r90), parte(b95P5, b95), falhas, ca.DispersaoConhecida ? "" : "  (dispersão desconhecida)");
-            if (ca.DispersaoConhecida) {
-                ruins += r90;
-                ruinsAvisadas += r90Avisadas;
-                boas += b95;
-                boasAvisadas += b95Avisadas;
-            }
+            ImprimeContagem("total com dispersão conhecida", total, "   (metas: >= 95 % e <= 5 %)");
+            std::printf("\n");
         }
-        std::printf("%-34s %8d %9.1f%% %8d %9.1f%%   (metas: >= 95 %% e <= 5 %%)\n\n",
-                    "total com dispersão conhecida", ruins, boas > 0 || ruins > 0 ? 100.0 * ruinsAvisadas / std::max(1, ruins) : 0.0,
-                    boas, 100.0 * boasAvisadas / std::max(1, boas));
+        // The best any limit of chance could do on these very calibrations, chosen after the fact:
+        // warn the calibrations of highest chance until 95 % of those below 90 % are warned, and
+        // count the good ones warned on the way.
+        std::stable_sort(chances.begin(), chances.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        const auto ruins = std::count_if(chances.begin(), chances.end(), [](const auto& c) { return c.second == 1; });
+        const auto boas = std::count_if(chances.begin(), chances.end(), [](const auto& c) { return c.second == 2; });
+        long avisadasRuins = 0, avisadasBoas = 0;
+        double limite = 100;
+        for (const auto& [chance, classe] : chances) {
+            if (avisadasRuins >= 0.95 * static_cast<double>(ruins))
+                break;
+            avisadasRuins += classe == 1;
+            avisadasBoas += classe == 2;
+            limite = chance;
+        }
+        std::printf("Peso de prova %s, as duas sementes: o melhor limite de chance escolhido depois (%.2f %%)\n"
+                    "avisa 95 %% das calibrações abaixo de 90 %% e %.1f %% das de 95 %% ou mais\n\n",
+                    provaVariada ? "de 1/20 a 1 vez" : "de metade", limite,
+                    Parte(static_cast<int>(avisadasBoas), static_cast<int>(boas)));
     }
+    std::printf("Chance de URR < 90 %% dada por \"Finalizar\" contra a parte que ficou abaixo de 90 %%\n"
+                "(todas as linhas com dispersão conhecida acima)\n");
+    std::printf("%-12s %10s %12s %12s\n", "chance", "calibrações", "chance média", "abaixo de 90");
+    for (std::size_t f = 0; f < previstas.size(); ++f) {
+        if (previstas[f] == 0)
+            continue;
+        std::printf("%3zu–%3zu %%   %10d %11.1f%% %11.1f%%\n", f * 10, f * 10 + 10, previstas[f],
+                    somaChance[f] / previstas[f], Parte(caidas[f], previstas[f]));
+    }
+    std::printf("\n");
 }
 
 void BM_CalibracaoPorRegistros(benchmark::State& state)
@@ -372,8 +454,7 @@ int main(int argc, char** argv)
     int rotoresAviso = 1000;
     if (const QByteArray n = qgetenv("VX520_AVISO_ROTORES"); !n.isEmpty())
         rotoresAviso = std::max(2, n.toInt());
-    ImprimeAvisos(rotoresAviso, false);
-    ImprimeAvisos(rotoresAviso, true);
+    ImprimeAvisos(rotoresAviso);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -284,8 +284,10 @@ QString LinhaQualidade(const TQualidadeCalibracao& q)
     QStringList efeitos;
     for (const int p : PlanosDaQualidade(q))
         efeitos << QStringLiteral("%1 no plano %2").arg(TextoPorcento(q.EfeitoProva[static_cast<std::size_t>(p - 1)])).arg(p);
-    QString linha = QStringLiteral("Calibração: redução esperada %1 (5º percentil %2), efeito do peso de prova %3")
-                        .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5), efeitos.join(QStringLiteral(" e ")));
+    QString linha = QStringLiteral("Calibração: redução esperada %1 (5º percentil %2; abaixo de 90 % em %3 dos casos), "
+                                   "efeito do peso de prova %4")
+                        .arg(TextoPorcento(q.UrrEsperado), TextoPorcento(q.UrrP5), TextoPorcento(q.ChanceUrrBaixa),
+                             efeitos.join(QStringLiteral(" e ")));
     if (q.Aviso) {
         const QString plano = q.PlanoFraco == 0 ? QStringLiteral("planos 1 e 2") : QStringLiteral("plano %1").arg(q.PlanoFraco);
         switch (q.Motivo) {
@@ -316,6 +318,7 @@ QJsonObject JsonQualidade(const TQualidadeCalibracao& q)
     return QJsonObject{
         {QStringLiteral("urr_esperado"), decimo(q.UrrEsperado)},
         {QStringLiteral("urr_p5"), decimo(q.UrrP5)},
+        {QStringLiteral("chance_urr_baixa"), decimo(q.ChanceUrrBaixa)},
         {QStringLiteral("efeito_prova"), efeitos},
         {QStringLiteral("peso_sugerido"), pesos},
         {QStringLiteral("condicionamento"), std::round(q.Condicionamento * 100) / 100},
@@ -439,8 +442,9 @@ QString TextoDeUso()
         "  --separador C     separador decimal da saída ('.' ou ','; o do sistema)\n"
         "  --json            saída em JSON\n"
         "A linha \"Calibração:\" (em JSON, \"qualidade\") avalia a calibração do arquivo: redução esperada\n"
-        "do desbalanceamento na primeira correção e seu 5º percentil, efeito de cada peso de prova e o\n"
-        "aviso que \"Finalizar\" daria; o arquivo não guarda a dispersão das leituras, só a resolução conta.\n"
+        "do desbalanceamento na primeira correção, seu 5º percentil e a chance de ficar abaixo de 90 %,\n"
+        "o efeito de cada peso de prova e o aviso que \"Finalizar\" daria; o arquivo não guarda a\n"
+        "dispersão das leituras, só a resolução conta.\n"
         "Código de saída: 0 aprovado, 1 não aprovado, 2 entrada inválida.\n");
 }
 

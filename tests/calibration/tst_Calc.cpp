@@ -95,8 +95,8 @@ void TstCalc::textoEVeredito()
                                      "  Limite: 2,51g\n  Atual: 6,44g\n  Não aprovado\n"
                                      "Plano 2:\n  Adicionar 2,52g\n  a 97 graus\n  no raio 100,00 mm\n"
                                      "  Limite: 2,51g\n  Atual: 2,52g\n  Não aprovado\n"
-                                     "Calibração: redução esperada 98,7 % (5º percentil 97,6 %), efeito do peso de "
-                                     "prova 142,9 % no plano 1 e 213,9 % no plano 2\n"
+                                     "Calibração: redução esperada 98,7 % (5º percentil 97,6 %; abaixo de 90 % em "
+                                     "0,0 % dos casos), efeito do peso de prova 142,9 % no plano 1 e 213,9 % no plano 2\n"
                                      "Resultado: Não aprovado\n"));
     QVERIFY(e.Erro.isEmpty());
 
@@ -358,8 +358,13 @@ void TstCalc::qualidadeDaCalibracao()
     const double urr = q.value("urr_esperado").toDouble(-1000);
     const double p5 = q.value("urr_p5").toDouble(-1000);
     QVERIFY(p5 <= urr && urr <= 100);
-    if (!aviso)
-        QVERIFY2(urr >= 90, qPrintable(json.Saida));
+    const double chance = q.value("chance_urr_baixa").toDouble(-1);
+    QVERIFY(chance >= 0 && chance <= 100);
+    // The warning is given when the expected reduction or its chance says so (both cut to a tenth).
+    if (aviso)
+        QVERIFY2(urr < 90 || chance >= 10, qPrintable(json.Saida));
+    else
+        QVERIFY2(urr >= 90 && chance <= 10, qPrintable(json.Saida));
     const QJsonArray efeito = q.value("efeito_prova").toArray();
     QCOMPARE(efeito.size(), efeitos.size());
     for (qsizetype i = 0; i < efeitos.size(); ++i)

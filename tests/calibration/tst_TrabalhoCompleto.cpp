@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -312,6 +313,15 @@ void TstTrabalhoCompleto::provaPequenaPerguntaAntesDeUsar()
     QVERIFY(principal.tlbtnCalibrar->isChecked());
     QCOMPARE(c.PageCalibra->currentIndex(), static_cast<int>(TPaginaCalibra::TabBAl2PM2));
     QCOMPARE(principal.Vectormeter(1)->Modelo()->Amplitude(), 0.0f);
+    {
+        // The question as the operator sees it, to look at.
+        QMessageBox caixa(QMessageBox::Question, pergunta.Titulo, pergunta.Texto, QMessageBox::NoButton, &c);
+        caixa.addButton(QStringLiteral("Sim"), QMessageBox::YesRole);
+        caixa.addButton(QStringLiteral("Não"), QMessageBox::NoRole);
+        caixa.show();
+        QVERIFY(caixa.grab().save(QDir(TesteBase::PastaDeSaida(QStringLiteral("calibration")))
+                                      .filePath(QStringLiteral("qualidade-pergunta.png"))));
+    }
 
     t.Preenche(QStringLiteral("NumIOPesoM2"), QStringLiteral("10"));
     rotor.AdicionaMassa(2, 10, 0, 100);

@@ -132,6 +132,8 @@ TESTE(AvaliaCalibracao_indicadores_e_aviso)
         VERIFICA(q.UrrEsperado >= c.urrMinima && q.UrrEsperado <= c.urrMaxima);
         VERIFICA(q.UrrP5 <= q.UrrEsperado + 1);
         VERIFICA_IGUAL(q.Condicionamento > CondicionamentoParecido, c.condicionamentoAlto);
+        VERIFICA(q.ChanceUrrBaixa >= 0 && q.ChanceUrrBaixa <= 100);
+        VERIFICA_IGUAL(q.Aviso, q.UrrEsperado < UrrMinimaAceita || q.ChanceUrrBaixa > ChanceUrrBaixaAceita);
         VERIFICA_IGUAL(q.Aviso, c.aviso);
         VERIFICA(q.Motivo == c.motivo);
         if (c.aviso)
@@ -176,4 +178,51 @@ TESTE(AvaliaCalibracao_sem_dispersao_conta_a_resolucao)
     const TQualidadeCalibracao outra = AvaliaCalibracao(Calibra(fraco, 0.2, 0.2), true, TIncertezasCalibracao{});
     VERIFICA_IGUAL(outra.UrrEsperado, q.UrrEsperado);
     VERIFICA_IGUAL(outra.UrrP5, q.UrrP5);
+}
+
+TESTE(AvaliaCalibracao_ruido_do_plano_somado_das_corridas)
+{
+    // Two readings per average say little each; the plane's runs together say more. Where the
+    // spread fell among a plane's runs does not matter, only how much there was.
+    TRotor fraco = Bom;
+    fraco.u1 = Polar(300, 30);
+    fraco.u2 = Polar(250, 200);
+    const TDadosCalibracao d = Calibra(fraco, 1, 1);
+    TIncertezasCalibracao primeira, ultima, umaLeitura;
+    for (int c = 0; c < 3; ++c) {
+        for (int p = 1; p <= 2; ++p) {
+            primeira(c, p) = {c == 0 ? 0.03 : 0.0, 2};
+            ultima(c, p) = {c == 2 ? 0.03 : 0.0, 2};
+            umaLeitura(c, p) = {0, 1};
+        }
+    }
+    const TQualidadeCalibracao a = AvaliaCalibracao(d, true, primeira);
+    const TQualidadeCalibracao b = AvaliaCalibracao(d, true, ultima);
+    VERIFICA_IGUAL(a.UrrEsperado, b.UrrEsperado);
+    VERIFICA_IGUAL(a.UrrP5, b.UrrP5);
+    VERIFICA_IGUAL(a.ChanceUrrBaixa, b.ChanceUrrBaixa);
+    // The run that happened to read alike twice still carries the plane's noise: with one reading
+    // per average nothing is known of it and only the fields' resolution counts.
+    const TQualidadeCalibracao r = AvaliaCalibracao(d, true, umaLeitura);
+    VERIFICA(a.UrrP5 < r.UrrP5 - 1);
+    VERIFICA(a.ChanceUrrBaixa > r.ChanceUrrBaixa);
+}
+
+TESTE(AvaliaCalibracao_efeito_pequeno_lido_com_clareza_nao_avisa)
+{
+    // Trial masses under the recommended 30 % whose effects are read cleanly: the first correction
+    // will do its work, so there is nothing to redo. The same masses on unsteady readings warn,
+    // naming the small effect and suggesting the mass for 30 %.
+    const TDadosCalibracao d = Calibra(Bom, 2, 2);
+    const TQualidadeCalibracao limpo = AvaliaCalibracao(d, true, Espalhadas(0.005));
+    VERIFICA(limpo.EfeitoProva[0] < 30 && limpo.EfeitoProva[1] < 30);
+    VERIFICA(limpo.UrrEsperado > 93);
+    VERIFICA(!limpo.Aviso);
+    VERIFICA(limpo.Motivo == TMotivoAviso::Nenhum);
+
+    const TQualidadeCalibracao instavel = AvaliaCalibracao(d, true, Espalhadas(0.3));
+    VERIFICA(instavel.Aviso);
+    VERIFICA(instavel.Motivo == TMotivoAviso::EfeitoPequeno);
+    VERIFICA_IGUAL(instavel.PlanoFraco, 0);
+    VERIFICA(instavel.PesoSugerido[0] > 2 && instavel.PesoSugerido[1] > 2);
 }

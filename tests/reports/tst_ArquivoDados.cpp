@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -164,17 +165,19 @@ void TstArquivoDados::qualidadeDaCalibracao()
     d.Qualidade.Valida = true;
     d.Qualidade.UrrEsperado = 87.46;
     d.Qualidade.UrrP5 = 61.29;
+    d.Qualidade.ChanceUrrBaixa = 36.75;
     d.Qualidade.EfeitoProva = {142.91, 9.11};
     d.Qualidade.Aviso = true;
     QVERIFY(GravaArquivoDados(com, d, u',', erro));
     QVERIFY(LeBytes(com).contains("[QualidadeCalibracao]\r\nReducaoEsperada=87,4\r\nReducaoP5=61,2\r\n"
-                                  "EfeitoProva1=142,9\r\nEfeitoProva2=9,1\r\nAviso=1\r\n"));
+                                  "ChanceReducaoBaixa=36,7\r\nEfeitoProva1=142,9\r\nEfeitoProva2=9,1\r\nAviso=1\r\n"));
 
     TRelatorio r;
     LeArquivoDados(com, r, false);
     QVERIFY(r.TemQualidade);
     QCOMPARE(r.ReducaoEsperada, 87.4f);
     QCOMPARE(r.ReducaoP5, 61.2f);
+    QCOMPARE(r.ChanceReducaoBaixa, 36.7f);
     QCOMPARE(r.EfeitoProva1, 142.9f);
     QCOMPARE(r.EfeitoProva2, 9.1f);
     QVERIFY(r.AvisoCalibracao);
@@ -184,6 +187,7 @@ void TstArquivoDados::qualidadeDaCalibracao()
     QVERIFY(!r.AvisoCalibracao);
     QCOMPARE(r.ReducaoEsperada, 0.0f);
     QCOMPARE(r.EfeitoProva2, 0.0f);
+    QVERIFY(std::isnan(r.ChanceReducaoBaixa));
 }
 
 void TstArquivoDados::grava_arquivoEditadoMantemChaves()

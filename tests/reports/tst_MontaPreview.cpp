@@ -50,7 +50,8 @@ const QStringList NomesBalanceamento = {
     "Ideal ISOG 1", "Ideal ISOG 2", "Atual ISOG 1", "Atual ISOG 2", "Total Atual ISOG", "Ideal gmm 1",
     "Ideal gmm 2", "Atual gmm 1", "Atual gmm 2", "Miligramas",
     "Data", "Resultado 1", "Resultado 2", "Unidade Peso", "Unidade gmm",
-    "Redução Esperada", "Redução P5", "Efeito Prova 1", "Efeito Prova 2", "Aviso Calibração"};
+    "Redução Esperada", "Redução P5", "Chance Redução Baixa", "Efeito Prova 1", "Efeito Prova 2",
+    "Aviso Calibração"};
 
 // A two-plane job: plane 1 approved, plane 2 not.
 TRelatorio Trabalho()
@@ -177,18 +178,21 @@ void TstMontaPreview::qualidadeDaCalibracao()
     TRelatorio r = Trabalho();
     TVariaveisRelatorio v;
     MontaPreview(v, r, true, u',', {}, QDate(2026, 3, 9));
-    for (const char* nome : {"Redução Esperada", "Redução P5", "Efeito Prova 1", "Efeito Prova 2", "Aviso Calibração"})
+    for (const char* nome : {"Redução Esperada", "Redução P5", "Chance Redução Baixa", "Efeito Prova 1",
+                             "Efeito Prova 2", "Aviso Calibração"})
         QCOMPARE(v.Valor(QString::fromUtf8(nome)), QStringLiteral("''"));
 
     r.TemQualidade = true;
     r.ReducaoEsperada = 87.4f;
     r.ReducaoP5 = 61.2f;
+    r.ChanceReducaoBaixa = 36.7f;
     r.EfeitoProva1 = 142.9f;
     r.EfeitoProva2 = 9.1f;
     r.AvisoCalibracao = true;
     MontaPreview(v, r, true, u',', {}, QDate(2026, 3, 9));
     QCOMPARE(v.Valor(QStringLiteral("Redução Esperada")), QStringLiteral("'87,40'"));   // two decimals even with four
     QCOMPARE(v.Valor(QStringLiteral("Redução P5")), QStringLiteral("'61,20'"));
+    QCOMPARE(v.Valor(QStringLiteral("Chance Redução Baixa")), QStringLiteral("'36,70'"));
     QCOMPARE(v.Valor(QStringLiteral("Efeito Prova 1")), QStringLiteral("'142,90'"));
     QCOMPARE(v.Valor(QStringLiteral("Efeito Prova 2")), QStringLiteral("'9,10'"));
     QCOMPARE(v.Valor(QStringLiteral("Aviso Calibração")), QStringLiteral("'Sim'"));
@@ -196,6 +200,11 @@ void TstMontaPreview::qualidadeDaCalibracao()
     MontaPreview(v, r, false, u'.', {}, QDate(2026, 3, 9));
     QCOMPARE(v.Valor(QStringLiteral("Aviso Calibração")), QStringLiteral("'Não'"));
     QCOMPARE(v.Valor(QStringLiteral("Redução Esperada")), QStringLiteral("'87.40'"));
+    // A file written before the chance was kept has the other figures but not it.
+    r.ChanceReducaoBaixa = NAN;
+    MontaPreview(v, r, false, u'.', {}, QDate(2026, 3, 9));
+    QCOMPARE(v.Valor(QStringLiteral("Chance Redução Baixa")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Redução P5")), QStringLiteral("'61.20'"));
 }
 
 // A field named like a job's value sets that value, as the window's "set, adding when missing"
