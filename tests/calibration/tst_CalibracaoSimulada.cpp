@@ -83,17 +83,16 @@ double DiferencaAngular(double a, double b)
     return std::min(d, 360 - d);
 }
 
-} // namespace
-
-void TstCalibracaoSimulada::calibracaoCorrigeORotorDoModelo()
+// The calibration window opened on the default rotor at 2400 rpm, four readings per average,
+// noise as given, and its data filled in: G 6.3, a 10 kg rotor, the given trial masses (grams at
+// 0° and 100 mm).
+void Prepara(TBancada& b, double peso1, double peso2, double ruido)
 {
-    TFormatoLocalTemporario formato(FormatoPtBR());
-    TDialogosTeste dialogos;
-    TBancada b;
     b.rotor.FixaRotacao(2400);
+    if (ruido > 0)
+        b.rotor.DefineRuido({ruido, ruido * 100, 0.5}, 7);
     b.estado.Medias = 4;
     b.operacao.Inicia();
-
     TCalibracao& c = b.calibracao;
     c.Contexto.InterfaceConectada = true;
     c.tlbtnCalibrarDown = true;
@@ -102,10 +101,21 @@ void TstCalibracaoSimulada::calibracaoCorrigeORotorDoModelo()
     c.Valores.NumIOPesoRotor = QStringLiteral("10");
     c.Valores.NumIORPMTrabalho = QStringLiteral("2400");
     for (const int p : {1, 2}) {
-        *c.Valores.Campo(QStringLiteral("NumIOPesoM%1").arg(p)) = QStringLiteral("10");
+        *c.Valores.Campo(QStringLiteral("NumIOPesoM%1").arg(p)) = TextoValor(p == 1 ? peso1 : peso2);
         *c.Valores.Campo(QStringLiteral("NumIOAnguloM%1").arg(p)) = QStringLiteral("0");
         *c.Valores.Campo(QStringLiteral("NumIORaioM%1").arg(p)) = QStringLiteral("100");
     }
+}
+
+} // namespace
+
+void TstCalibracaoSimulada::calibracaoCorrigeORotorDoModelo()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TDialogosTeste dialogos;
+    TBancada b;
+    Prepara(b, 10, 10, 0);
+    TCalibracao& c = b.calibracao;
 
     QVERIFY(b.Corrida(TPaginaCalibra::TabBal2SM));
     QCOMPARE(b.estado.RotacaoReferencia, 2400.0f);
@@ -165,23 +175,7 @@ namespace {
 // 100 mm), four readings per average, noise as given.
 void Calibra(TBancada& b, double peso1, double peso2, double ruido)
 {
-    b.rotor.FixaRotacao(2400);
-    if (ruido > 0)
-        b.rotor.DefineRuido({ruido, ruido * 100, 0.5}, 7);
-    b.estado.Medias = 4;
-    b.operacao.Inicia();
-    TCalibracao& c = b.calibracao;
-    c.Contexto.InterfaceConectada = true;
-    c.tlbtnCalibrarDown = true;
-    c.FormShow();
-    c.Valores.ComboBoxISO = QStringLiteral("6,3");
-    c.Valores.NumIOPesoRotor = QStringLiteral("10");
-    c.Valores.NumIORPMTrabalho = QStringLiteral("2400");
-    for (const int p : {1, 2}) {
-        *c.Valores.Campo(QStringLiteral("NumIOPesoM%1").arg(p)) = TextoValor(p == 1 ? peso1 : peso2);
-        *c.Valores.Campo(QStringLiteral("NumIOAnguloM%1").arg(p)) = QStringLiteral("0");
-        *c.Valores.Campo(QStringLiteral("NumIORaioM%1").arg(p)) = QStringLiteral("100");
-    }
+    Prepara(b, peso1, peso2, ruido);
     QVERIFY(b.Corrida(TPaginaCalibra::TabBal2SM));
     b.rotor.AdicionaMassa(1, peso1, 0, 100);
     QVERIFY(b.Corrida(TPaginaCalibra::TabBAl2PM1));

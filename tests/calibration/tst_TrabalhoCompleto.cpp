@@ -115,6 +115,19 @@ public:
         QCOMPARE(c->text(), texto);
     }
 
+    // The data of a two-plane calibration typed in: a 10 kg rotor at 2400 rpm, each plane's trial
+    // mass as given, at 0° and 100 mm.
+    void PreencheDoisPlanos(const QString& peso1, const QString& peso2)
+    {
+        Preenche(QStringLiteral("NumIOPesoRotor"), QStringLiteral("10"));
+        Preenche(QStringLiteral("NumIORPMTrabalho"), QStringLiteral("2400"));
+        for (const QString& p : {QStringLiteral("1"), QStringLiteral("2")}) {
+            Preenche(QStringLiteral("NumIORaioM") + p, QStringLiteral("100"));
+            Preenche(QStringLiteral("NumIOPesoM") + p, p == u"1" ? peso1 : peso2);
+            Preenche(QStringLiteral("NumIOAnguloM") + p, QStringLiteral("0"));
+        }
+    }
+
     // The operator places each meter's correction on the rotor and starts a new average.
     void AplicaCorrecao(std::initializer_list<int> planos)
     {
@@ -159,14 +172,8 @@ void TstTrabalhoCompleto::doisPlanos()
 
     principal.tlbtnCalibrar->click();
     QVERIFY(c.isVisible());
-    t.Preenche(QStringLiteral("NumIOPesoRotor"), QStringLiteral("10"));
-    t.Preenche(QStringLiteral("NumIORPMTrabalho"), QStringLiteral("2400"));
+    t.PreencheDoisPlanos(QStringLiteral("10"), QStringLiteral("10"));
     QCOMPARE(c.ComboBoxISO->currentText(), QStringLiteral("6,3"));
-    for (const QString& p : {QStringLiteral("1"), QStringLiteral("2")}) {
-        t.Preenche(QStringLiteral("NumIORaioM") + p, QStringLiteral("100"));
-        t.Preenche(QStringLiteral("NumIOPesoM") + p, QStringLiteral("10"));
-        t.Preenche(QStringLiteral("NumIOAnguloM") + p, QStringLiteral("0"));
-    }
 
     c.PageCalibra->setCurrentIndex(static_cast<int>(TPaginaCalibra::TabBal2SM));
     QCOMPARE(c.StatusPaneCalibra->text(), QStringLiteral("Medir sem peso de prova"));
@@ -286,13 +293,7 @@ void TstTrabalhoCompleto::provaPequenaPerguntaAntesDeUsar()
     TModeloRotor& rotor = t.simulador.Modelo();
 
     principal.tlbtnCalibrar->click();
-    t.Preenche(QStringLiteral("NumIOPesoRotor"), QStringLiteral("10"));
-    t.Preenche(QStringLiteral("NumIORPMTrabalho"), QStringLiteral("2400"));
-    for (const QString& p : {QStringLiteral("1"), QStringLiteral("2")}) {
-        t.Preenche(QStringLiteral("NumIORaioM") + p, QStringLiteral("100"));
-        t.Preenche(QStringLiteral("NumIOPesoM") + p, p == u"1" ? QStringLiteral("10") : QStringLiteral("0,5"));
-        t.Preenche(QStringLiteral("NumIOAnguloM") + p, QStringLiteral("0"));
-    }
+    t.PreencheDoisPlanos(QStringLiteral("10"), QStringLiteral("0,5"));
     QVERIFY(t.Corrida(TPaginaCalibra::TabBal2SM));
     rotor.AdicionaMassa(1, 10, 0, 100);
     QVERIFY(t.Corrida(TPaginaCalibra::TabBAl2PM1));
