@@ -363,6 +363,9 @@ TCalculoFim CalculaFim(const TValoresCalibracao& v, TEstadoBalanceamento& estado
         const float raio = static_cast<float>(Raio(v, p));
         valores.ISOG.Inicial[p] = iso.CalcularISO(valores.Gramas.Final[p], raio);
         valores.gmm.Inicial[p] = raio * valores.Gramas.Final[p];
+        // The mass and angle taken before belong to the rotor as it was before this calibration.
+        estado.TemInicialGmm[p - 1] = true;
+        estado.TemInicialMassa[p - 1] = false;
     }
     estado.ISO1940 = iso;
     estado.Valores = valores;

@@ -37,12 +37,31 @@ QSet<QString> Chaves(const TArquivoIni& ini)
     return chaves;
 }
 
+// A value read is a finite number, or not a number when the job does not have it; never infinite.
+bool FinitoOuAusente(float f)
+{
+    return std::isfinite(f) || std::isnan(f);
+}
+
 void ExigeFinitos(const TValores& valores)
 {
     for (int p = 1; p <= 2; ++p) {
-        Exige(std::isfinite(valores.Inicial[p]) && std::isfinite(valores.Final[p]) && std::isfinite(valores.Ideal[p]),
-              "plane values read are finite");
+        Exige(FinitoOuAusente(valores.Inicial[p]) && FinitoOuAusente(valores.Final[p])
+                  && FinitoOuAusente(valores.Ideal[p]),
+              "plane values read are finite or absent");
     }
+}
+
+QString Texto(float f)
+{
+    return std::isnan(f) ? QString() : QString::number(f);
+}
+
+// What the writer owns: sections it removes when the job has nothing for them, and the job's date.
+bool DoEscritor(const QString& nome)
+{
+    return nome.startsWith(QLatin1String("qualidadecalibracao/")) || nome.startsWith(QLatin1String("veredito/"))
+        || nome == QLatin1String("dados/datahora");
 }
 
 } // namespace
@@ -58,20 +77,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     Grava(caminho, arquivo);
 
     TRelatorio r;
-    LeArquivoDados(caminho, r, usouISO);
+    QString erro;
+    if (!LeArquivoDados(caminho, r, usouISO, erro)) {
+        Exige(!erro.isEmpty()
+                  && (arquivo.size() > TamanhoMaximoArquivoDados
+                      || !TArquivoIni::DeBytes(arquivo).SectionExists(QStringLiteral("Dados"))),
+              "only a file too large or without [Dados] is refused, with a reason");
+        return 0;
+    }
     for (float f : {r.RPMBalanceamento, r.PesoRotor, r.Raio1, r.Raio2, r.ResidualporPlano, r.ResidualRotorKg,
                     r.RPMTrabalho})
-        Exige(std::isfinite(f), "numbers read are finite");
+        Exige(FinitoOuAusente(f), "numbers read are finite or absent");
     for (const TValores* v : {&r.gmm, &r.ISOG, &r.Gramas, &r.Fase})
         ExigeFinitos(*v);
     Exige(r.PlanoUsado == 1 || r.PlanoUsado == 2, "the bearing is 1 or 2");
 
     // The job read, written over the file it came from.
     TDadosBalanceamento job;
-    job.PesoRotor = QString::number(r.PesoRotor);
-    job.RPMTrabalho = QString::number(r.RPMTrabalho);
-    job.Raio1 = QString::number(r.Raio1);
-    job.Raio2 = QString::number(r.Raio2);
+    job.PesoRotor = Texto(r.PesoRotor);
+    job.RPMTrabalho = Texto(r.RPMTrabalho);
+    job.Raio1 = Texto(r.Raio1);
+    job.Raio2 = Texto(r.Raio2);
     job.RotacaoReferencia = r.RPMBalanceamento;
     job.ResidualRotorKg = r.ResidualRotorKg;
     job.ResidualPlano = r.ResidualporPlano;
@@ -82,7 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     job.UmPlano = !r.DoisPlanos;
     job.PlanoUsado = r.PlanoUsado == 1;
     job.Miligramas = r.Miligramas;
-    QString erro;
+    if (!r.DataDoArquivo)
+        job.DataHora = r.DataHora;
+    job.Aprovado[0] = r.Aprovado[0];
+    job.Aprovado[1] = r.Aprovado[1];
     Exige(GravaArquivoDados(caminho, job, virgula ? u',' : u'.', erro), "the job is written", erro);
 
     const QString vazio = QDir(PastaTemporaria().path()).filePath(QStringLiteral("vazio.BalDados"));
@@ -94,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     const TArquivoIni depois(caminho);
     for (const QString& secao : antes.ReadSections()) {
         for (const QString& chave : antes.ReadSection(secao)) {
-            if (doEscritor.contains(Nome(secao, chave)))
+            if (doEscritor.contains(Nome(secao, chave)) || DoEscritor(Nome(secao, chave)))
                 continue;
             Exige(depois.ReadString(secao, chave, QStringLiteral("\x01")) == antes.ReadString(secao, chave, {}),
                   "a key the writer does not know is kept", Nome(secao, chave));
@@ -102,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     }
 
     TRelatorio relido;
-    LeArquivoDados(caminho, relido, usouISO);
+    Exige(LeArquivoDados(caminho, relido, usouISO, erro), "the job written reads back", erro);
     Exige(relido.DoisPlanos == r.DoisPlanos && relido.Miligramas == r.Miligramas && relido.PlanoUsado == r.PlanoUsado,
           "the job's choices read back");
     return 0;

@@ -33,6 +33,11 @@ struct TEstadoBalanceamento
     TEfeitoUmPlano EfeitoUmPlano;
     TISO1940 ISO1940;
     TQualidadeCalibracao Qualidade;   // assessment of the calibration in effect; Valida false: none
+    // Per plane (index 0 is plane 1): the job has an initial mass and angle ("Valor Inicial") and an
+    // initial g.mm and G ("Valor Inicial" or the end of a calibration). Until then the Inicial
+    // entries hold 0 or an earlier job's values, which a data file must not present as this job's.
+    bool TemInicialMassa[2] = {false, false};
+    bool TemInicialGmm[2] = {false, false};
     // ISOG.Final of the plane holds a G value from a milligram mass not yet turned into G.
     bool ISOGPorConverter[2] = {false, false};
 };

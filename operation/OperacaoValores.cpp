@@ -5,6 +5,7 @@
 #include "Dialogos.h"
 #include "Localidade.h"
 
+#include <QDateTime>
 #include <QDir>
 
 void TOperacao::tlbtnValorInicialClick(const TEntradasOperacao& entradas)
@@ -20,6 +21,8 @@ void TOperacao::tlbtnValorInicialClick(const TEntradasOperacao& entradas)
             continue;
         for (TValores* valores : {&v.Gramas, &v.Fase, &v.gmm, &v.ISOG})
             valores->Inicial[p] = valores->Final[p];
+        FEstado.TemInicialMassa[p - 1] = true;
+        FEstado.TemInicialGmm[p - 1] = true;
     }
 }
 
@@ -50,6 +53,13 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     d.Miligramas = entradas.Miligramas;
     d.QuatroCasas = entradas.QuatroCasasDecimais;
     d.Qualidade = FEstado.Qualidade;
+    d.DataHora = QDateTime::currentDateTime();
+    for (int p = 1; p <= 2; ++p) {
+        d.TemInicialMassa[p - 1] = FEstado.TemInicialMassa[p - 1];
+        d.TemInicialGmm[p - 1] = FEstado.TemInicialGmm[p - 1];
+        // The same comparison that switched the relay, on the unrounded masses.
+        d.Aprovado[p - 1] = FEstado.Valores.Gramas.Final[p] < FEstado.Valores.Gramas.Ideal[p];
+    }
 
     QString erro;
     if (!GravaArquivoDados(*arquivo, d, FormatoLocal().DecimalSeparator, erro)) {

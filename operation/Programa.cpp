@@ -34,9 +34,8 @@ TPrograma::TPrograma(const QStringList& argumentos)
     FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
     LigaRelatorio(*FPrincipal, *FRelatorio);
     FDesigner = std::make_unique<TfrmReport>(Janelas);
-    // A template saved into the template folder is listed at once.
-    QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(),
-                     &TFrmRelatorio::DirectoryModeloRelatorioChange);
+    // A template saved into the template folder is listed at once, and read again when selected.
+    QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
     FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
     QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
     FWizard->AoFinalizar = [designer = FDesigner.get()](const TEscolhasWizard& escolhas) {

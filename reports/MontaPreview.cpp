@@ -1,6 +1,10 @@
 #include "MontaPreview.h"
 
+#include "Localidade.h"
+
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -18,15 +22,61 @@ QString Numero(float valor, int casas, QChar separador)
     return CitaTexto(texto);
 }
 
-// The plane's verdict as the main window gives it: approved when the remaining correction mass is
-// below the permissible one. Without a permissible mass, or without a final value, there is none.
-QString Resultado(const TValores& gramas, int plano)
+QString Resultado(const std::optional<bool>& aprovado)
 {
-    const float final_ = gramas.Final[plano];
-    const float ideal = gramas.Ideal[plano];
-    if (!std::isfinite(final_) || !std::isfinite(ideal) || ideal <= 0)
-        return QString();
-    return final_ < ideal ? QStringLiteral("Aprovado") : QStringLiteral("Reprovado");
+    return aprovado ? (*aprovado ? QStringLiteral("Aprovado") : QStringLiteral("Reprovado")) : QString();
+}
+
+// The rotor passes when every plane it balances passes; without a verdict for one of them there is
+// none.
+std::optional<bool> ResultadoRotor(const TRelatorio& r)
+{
+    bool aprovado = true;
+    for (int p = 1; p <= 2; ++p) {
+        if (!PlanoEmUso(!r.DoisPlanos, r.PlanoUsado == 1, p))
+            continue;
+        if (!r.Aprovado[p - 1])
+            return std::nullopt;
+        aprovado = aprovado && *r.Aprovado[p - 1];
+    }
+    return aprovado;
+}
+
+// A number as the station shows it (4 to 0 decimals by magnitude), quoted; empty when absent.
+QString ComoAEstacao(float valor, QChar separador)
+{
+    return CitaTexto(std::isfinite(valor) ? TextoFormatado(valor, separador) : QString());
+}
+
+// Whole units (speeds in rpm, percentages), quoted; empty when absent.
+QString Inteiro(double valor)
+{
+    return CitaTexto(std::isfinite(valor) && std::fabs(valor) < 1.0e9 ? QString::number(std::llround(valor))
+                                                                      : QString());
+}
+
+// An angle in whole degrees, 0 to 359; empty when absent.
+QString Graus(float angulo)
+{
+    if (!std::isfinite(angulo))
+        return CitaTexto(QString());
+    double graus = std::fmod(std::round(static_cast<double>(angulo)), 360.0);
+    if (graus < 0)
+        graus += 360;
+    return CitaTexto(QString::number(static_cast<int>(graus)));
+}
+
+// The correction the operator placed, as the station saw it: the initial correction less the one
+// still needed (vectors), as a mass and an angle.
+std::pair<float, float> CorrecaoAplicada(const TRelatorio& r, int p)
+{
+    const double a0 = r.Gramas.Inicial[p] * std::cos(r.Fase.Inicial[p] * M_PI / 180);
+    const double b0 = r.Gramas.Inicial[p] * std::sin(r.Fase.Inicial[p] * M_PI / 180);
+    const double a1 = r.Gramas.Final[p] * std::cos(r.Fase.Final[p] * M_PI / 180);
+    const double b1 = r.Gramas.Final[p] * std::sin(r.Fase.Final[p] * M_PI / 180);
+    const double x = a0 - a1;
+    const double y = b0 - b1;
+    return {static_cast<float>(std::hypot(x, y)), static_cast<float>(std::atan2(y, x) * 180 / M_PI)};
 }
 
 } // namespace
@@ -70,16 +120,23 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
     fv("Ideal ISOG 2", r.ISOG.Ideal[2]);
     fv("Atual ISOG 1", r.ISOG.Final[1]);
     fv("Atual ISOG 2", r.ISOG.Final[2]);
-    fv("Total Atual ISOG", r.ISOG.Final[1] + r.ISOG.Final[2]);
+    // Over the planes the job has; none when it has neither.
+    const float g1 = r.ISOG.Final[1];
+    const float g2 = r.ISOG.Final[2];
+    fv("Total Atual ISOG", std::isnan(g1) ? g2 : std::isnan(g2) ? g1 : g1 + g2);
     fv("Ideal gmm 1", r.gmm.Ideal[1]);
     fv("Ideal gmm 2", r.gmm.Ideal[2]);
     fv("Atual gmm 1", r.gmm.Final[1]);
     fv("Atual gmm 2", r.gmm.Final[2]);
     adiciona("Miligramas", r.Miligramas ? QStringLiteral("True") : QStringLiteral("False"));
 
-    adiciona("Data", CitaTexto(data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString()));
-    adiciona("Resultado 1", CitaTexto(Resultado(r.Gramas, 1)));
-    adiciona("Resultado 2", CitaTexto(Resultado(r.Gramas, 2)));
+    const auto dia = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    adiciona("Data", CitaTexto(r.DataHora.isValid() ? dia(r.DataHora.date()) : dia(data)));
+    adiciona("Hora", CitaTexto(r.DataHora.isValid() ? r.DataHora.time().toString(QStringLiteral("HH:mm")) : QString()));
+    adiciona("Data Impressão", CitaTexto(dia(data)));
+    adiciona("Resultado 1", CitaTexto(Resultado(r.Aprovado[0])));
+    adiciona("Resultado 2", CitaTexto(Resultado(r.Aprovado[1])));
+    adiciona("Resultado Rotor", CitaTexto(Resultado(ResultadoRotor(r))));
     adiciona("Unidade Peso", CitaTexto(r.Miligramas ? QStringLiteral("mg") : QStringLiteral("g")));
     adiciona("Unidade gmm", CitaTexto(r.Miligramas ? QStringLiteral("mg.mm") : QStringLiteral("g.mm")));
     // The calibration's assessment, empty texts for a job whose file has none.
@@ -93,6 +150,37 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
     qualidade("Efeito Prova 2", r.EfeitoProva2);
     adiciona("Aviso Calibração", CitaTexto(!r.TemQualidade ? QString()
                                            : r.AvisoCalibracao ? QStringLiteral("Sim") : QStringLiteral("Não")));
+
+    // The certificate's own figures, each with the precision it has: speeds in whole rpm, angles in
+    // whole degrees, masses and unbalances as the station showed them; the grade as "G 6,3", the
+    // rotor's whole permissible residual beside each plane's share, and how much of its share each
+    // plane still uses.
+    adiciona("Grau de Qualidade",
+             CitaTexto(r.ClasseISOG.isEmpty() ? QString() : QStringLiteral("G ") + r.ClasseISOG));
+    adiciona("Residual Permissível Rotor", ComoAEstacao(r.ResidualRotorKg * r.PesoRotor, separador));
+    adiciona("Rotação de Balanceamento", Inteiro(r.RPMBalanceamento));
+    adiciona("Rotação de Trabalho", Inteiro(r.RPMTrabalho));
+    for (int p = 1; p <= 2; ++p) {
+        const auto nome = [p](const char* prefixo) { return QString::fromUtf8(prefixo) + QString::number(p); };
+        const auto poe = [&](const char* prefixo, const QString& valor) {
+            variaveis.AdicionaVariavel(nome(prefixo), Balanceamento, valor);
+        };
+        poe("Massa Inicial ", ComoAEstacao(r.Gramas.Inicial[p], separador));
+        poe("Posição Inicial ", Graus(r.Fase.Inicial[p]));
+        poe("Massa Final ", ComoAEstacao(r.Gramas.Final[p], separador));
+        poe("Posição Final ", Graus(r.Fase.Final[p]));
+        poe("Massa Permissível ", ComoAEstacao(r.Gramas.Ideal[p], separador));
+        const auto [massa, angulo] = CorrecaoAplicada(r, p);
+        poe("Massa Aplicada ", ComoAEstacao(massa, separador));
+        poe("Posição Aplicada ", Graus(massa > 0 ? angulo : NAN));
+        poe("Desbalanceamento Inicial ", ComoAEstacao(r.gmm.Inicial[p], separador));
+        poe("Desbalanceamento Final ", ComoAEstacao(r.gmm.Final[p], separador));
+        poe("Desbalanceamento Permissível ", ComoAEstacao(r.gmm.Ideal[p], separador));
+        const float ideal = r.gmm.Ideal[p];
+        poe("Uso do Permissível ", Inteiro(ideal > 0 ? 100.0 * r.gmm.Final[p] / ideal : NAN));
+        poe("Plano Em Uso ", PlanoEmUso(!r.DoisPlanos, r.PlanoUsado == 1, p) ? QStringLiteral("True")
+                                                                             : QStringLiteral("False"));
+    }
 
     variaveis.AdicionaVariavel(QLatin1Char(' ') + DadosAdicionais);
     for (const TCampoAdicional& campo : campos)

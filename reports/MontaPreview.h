@@ -23,10 +23,12 @@ struct TCampoAdicional
 // " Balanceamento" with the job's values (numbers with the given decimal separator, quoted as text;
 // "%2.2f" for the rotor data and angles, "%2.4f" for the per-plane masses and qualities when
 // quatroCasas, else "%2.2f"), then the category " Dados Adicionais" with each field's text.
-// Beyond the values, " Balanceamento" also holds the report's date ("Data", dd/MM/yyyy), each
-// plane's verdict ("Resultado 1", "Resultado 2": "Aprovado" when the final mass is below the
-// permissible one, "Reprovado" otherwise, empty when the job has no permissible mass for the plane)
-// and the mass and unbalance units ("Unidade Peso": g or mg, "Unidade gmm": g.mm or mg.mm).
+// Beyond the values, " Balanceamento" also holds the job's date and time ("Data", dd/MM/yyyy, and
+// "Hora", HH:mm; the date falls back to data for a job without one), the day the report is made
+// ("Data Impressão", data), each plane's verdict ("Resultado 1", "Resultado 2": "Aprovado" or
+// "Reprovado", empty for a plane without one) and the rotor's ("Resultado Rotor", empty unless every
+// plane of the job has one), and the mass and unbalance units ("Unidade Peso": g or mg,
+// "Unidade gmm": g.mm or mg.mm). A value the job does not have is an empty text.
 void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& relatorio, bool quatroCasas,
                   QChar separador, const QList<TCampoAdicional>& campos, const QDate& data);
 

@@ -286,6 +286,9 @@ QString TFrmRelatorio::Selecionado(const QTableWidget* lista) const
 
 void TFrmRelatorio::Mostra()
 {
+    // Closing emptied the preview; what is highlighted is what will print.
+    if (!Selecionado(lstvwRelatorio).isEmpty())
+        Remonta(true);
     show();
     raise();
     activateWindow();

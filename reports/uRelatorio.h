@@ -63,8 +63,12 @@ public:
     // A calibration file names a template: its folder becomes the template folder when it exists,
     // and the first entry whose name begins with the file name part is selected and clicked.
     void SelecionaModelo(const QString& nome);
-    // "Novo Relatório": shows the window in front.
+    // "Novo Relatório": shows the window in front, with the preview of what is selected, read
+    // again from disk.
     void Mostra();
+    // The designer wrote a template: the template list is made again, and when it is the selected
+    // template the window reads it again, keeping the typed fields and the picture.
+    void ModeloGravado(const QString& caminho);
 
     // Handlers, public for the tests.
     void DirectoryModeloRelatorioChange();
@@ -122,8 +126,18 @@ private:
     QWidget* CriaPainelDadosAdicionais();
     QWidget* CriaPainelPreview();
     void ListaPasta(QTableWidget* lista, const QString& pasta, const QString& extensao);
-    bool CarregaModelo(const QString& caminho);
-    void CriaCamposAdicionais(const QStringList& nomes);
+    // Reads the template; on failure (a message when it exists but cannot be read) the window is
+    // left with no template. mantemCampos keeps the texts typed under labels it still has.
+    bool CarregaModelo(const QString& caminho, bool mantemCampos);
+    void DescarregaModelo();
+    void VariaveisDoModelo();
+    // Reads the selected data file into the record; on failure says why, deselects it and leaves
+    // no job in the record or the preview.
+    bool LeDadosSelecionados();
+    // Reads the selected template again (when leModelo) and the selected data file, and builds the
+    // preview from them and the fields as they stand; true when a job's report is shown.
+    bool Remonta(bool leModelo);
+    void CriaCamposAdicionais(const QStringList& nomes, const QList<TCampoAdicional>& anteriores);
     QList<TCampoAdicional> Campos() const;
     void MontaPreviewDoRelatorio();
     void PreparaRelatorio();
@@ -136,6 +150,7 @@ private:
     TModeloRelatorio FModelo;
     TVariaveisRelatorio FVariaveis;
     QString FFiguraRotor;
+    QString FCaminhoModelo;           // the template loaded; empty when none is
     QWidget* FConteudoCampos = nullptr;
     QList<QLineEdit*> FCampos;
     QList<QLabel*> FRotulos;

@@ -46,29 +46,81 @@ void TFrmRelatorio::AtivaBotoesDadosAdicionais(bool ativos)
         b->setEnabled(ativos);
 }
 
-bool TFrmRelatorio::CarregaModelo(const QString& caminho)
+bool TFrmRelatorio::CarregaModelo(const QString& caminho, bool mantemCampos)
 {
-    FModelo.Limpa();
-    FVariaveis.Limpa();
     // A template that is not there loads nothing and says nothing: the list may be out of date.
-    if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
-        return true;
+    if (caminho.isEmpty() || !QFileInfo::exists(caminho)) {
+        DescarregaModelo();
+        return false;
+    }
+    TModeloRelatorio modelo;
     QString erro;
     QStringList avisos;
-    if (!AbreModelo(caminho, FModelo, erro, avisos)) {
-        FModelo.Limpa();
+    if (!AbreModelo(caminho, modelo, erro, avisos)) {
+        // Said once: the window shows no template, so the next click on a data file does not
+        // try it again.
+        DescarregaModelo();
         Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
         return false;
     }
+    FModelo = std::move(modelo);
+    FCaminhoModelo = caminho;
+    VariaveisDoModelo();
+    AtivaBotoesDadosAdicionais(true);
+    CriaCamposAdicionais(NomesDadosAdicionais(FModelo), mantemCampos ? Campos() : QList<TCampoAdicional>());
+    return true;
+}
+
+void TFrmRelatorio::VariaveisDoModelo()
+{
     // Until a job is picked the template's own declared values fill its memos.
+    FVariaveis.Limpa();
     for (const TDeclaracaoVariavel& d : FModelo.Variaveis) {
         if (!FVariaveis.AdicionaVariavel(d.Nome, d.Categoria, d.Valor))
             FVariaveis.DefineValor(d.Nome, d.Valor);
     }
-    return true;
 }
 
-void TFrmRelatorio::CriaCamposAdicionais(const QStringList& nomes)
+void TFrmRelatorio::DescarregaModelo()
+{
+    FModelo.Limpa();
+    FVariaveis.Limpa();
+    FCaminhoModelo.clear();
+    FFiguraRotor.clear();
+    edtFigura->clear();
+    lstvwRelatorio->clearSelection();
+    lstvwRelatorio->setCurrentItem(nullptr);
+    CriaCamposAdicionais({}, {});
+    AtivaBotoesDadosAdicionais(false);
+    Preview->Limpa();
+    grpPreview->setTitle(QStringLiteral("Preview"));
+}
+
+bool TFrmRelatorio::LeDadosSelecionados()
+{
+    const QString dados = Selecionado(lstvwDados);
+    if (dados.isEmpty())
+        return false;
+    QString erro;
+    if (LeArquivoDados(dados, FRelatorio, FLigacoes.UsouISO && FLigacoes.UsouISO(), erro))
+        return true;
+    // Nothing of the refused file, and nothing of the job shown before it, may reach a report.
+    lstvwDados->clearSelection();
+    lstvwDados->setCurrentItem(nullptr);
+    TRelatorio vazio;
+    vazio.NomeCampo = FRelatorio.NomeCampo;
+    vazio.Campos = FRelatorio.Campos;
+    vazio.ImagemPeca = FRelatorio.ImagemPeca;
+    FRelatorio = std::move(vazio);
+    if (!FCaminhoModelo.isEmpty()) {
+        VariaveisDoModelo();
+        PreparaRelatorio();
+    }
+    Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
+    return false;
+}
+
+void TFrmRelatorio::CriaCamposAdicionais(const QStringList& nomes, const QList<TCampoAdicional>& anteriores)
 {
     qDeleteAll(FCampos);
     qDeleteAll(FRotulos);
@@ -87,6 +139,13 @@ void TFrmRelatorio::CriaCamposAdicionais(const QStringList& nomes)
         rotulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rotulo->setToolTip(nomes[i]);
         campo->setProperty("Rotulo", nomes[i]);
+        // The same template read again keeps what was typed under each label it still has.
+        for (const TCampoAdicional& anterior : anteriores) {
+            if (anterior.Nome == nomes[i]) {
+                campo->setText(anterior.Texto);
+                break;
+            }
+        }
         campo->show();
         rotulo->show();
         FCampos.append(campo);
@@ -105,12 +164,17 @@ QList<TCampoAdicional> TFrmRelatorio::Campos() const
 
 QString TFrmRelatorio::TituloDoModelo() const
 {
-    QString nome = QFileInfo(Selecionado(lstvwRelatorio)).fileName();
+    QString nome = QFileInfo(FCaminhoModelo).fileName();
     return nome.remove(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 }
 
 void TFrmRelatorio::MontaPreviewDoRelatorio()
 {
+    for (int i = 0; i < FCampos.size() && i < FRelatorio.Campos.size(); ++i) {
+        FRelatorio.Campos[i] = FCampos[i]->text().left(MaxTextoCampo);
+        FRelatorio.NomeCampo[i] = FCampos[i]->property("Rotulo").toString().left(MaxTextoCampo);
+    }
+    FRelatorio.ImagemPeca = FFiguraRotor.left(MaxCaminhoFigura);
     const bool quatroCasas = FLigacoes.QuatroCasas && FLigacoes.QuatroCasas();
     MontaPreview(FVariaveis, FRelatorio, quatroCasas, FormatoLocal().DecimalSeparator, Campos(),
                  QDate::currentDate());
@@ -118,6 +182,10 @@ void TFrmRelatorio::MontaPreviewDoRelatorio()
 
 void TFrmRelatorio::PreparaRelatorio()
 {
+    if (FCaminhoModelo.isEmpty()) {
+        Preview->Limpa();
+        return;
+    }
     TDocumentoPreparado documento =
         Prepara(FModelo, FVariaveis, FormatoLocal().DecimalSeparator, CarregaFiguraPeca(FFiguraRotor));
     const QString titulo = TituloDoModelo();
@@ -126,55 +194,100 @@ void TFrmRelatorio::PreparaRelatorio()
     Preview->Mostra(documento);
 }
 
-void TFrmRelatorio::lstvwRelatorioClick(QTableWidget* lista)
+bool TFrmRelatorio::Remonta(bool leModelo)
 {
-    bool modeloCarregado = false;
-    if (lista == lstvwRelatorio) {
-        FFiguraRotor.clear();
-        edtFigura->clear();
-        const QString modelo = Selecionado(lstvwRelatorio);
-        if (!modelo.isEmpty()) {
-            CarregaModelo(modelo);
-            modeloCarregado = true;
-            AtivaBotoesDadosAdicionais(true);
-            CriaCamposAdicionais(NomesDadosAdicionais(FModelo));
-            cmbxZoom->setCurrentIndex(3);
-            cmbxZoomChange();
-            PreparaRelatorio();
-        }
-    }
-    if (lista == lstvwDados) {
-        const QString dados = Selecionado(lstvwDados);
-        if (!dados.isEmpty())
-            LeArquivoDados(dados, FRelatorio, FLigacoes.UsouISO && FLigacoes.UsouISO());
-    }
     const QString modelo = Selecionado(lstvwRelatorio);
-    if (modelo.isEmpty() || Selecionado(lstvwDados).isEmpty())
-        return;
-    // Read again when only the data file was picked: the template may have been edited since.
-    if (!modeloCarregado)
-        CarregaModelo(modelo);
-    FRelatorio.ImagemPeca = FFiguraRotor.left(MaxCaminhoFigura);
+    if (leModelo && !modelo.isEmpty() && !CarregaModelo(modelo, modelo == FCaminhoModelo))
+        return false;
+    if (FCaminhoModelo.isEmpty())
+        return false;
+    const bool temDados = !Selecionado(lstvwDados).isEmpty() && LeDadosSelecionados();
+    if (!temDados) {
+        PreparaRelatorio();
+        return false;
+    }
     MontaPreviewDoRelatorio();
     PreparaRelatorio();
     grpPreview->setTitle(TituloDoModelo());
+    return true;
+}
+
+void TFrmRelatorio::lstvwRelatorioClick(QTableWidget* lista)
+{
+    if (lista == lstvwRelatorio) {
+        const QString modelo = Selecionado(lstvwRelatorio);
+        // Picking another template discards the picture and the fields typed for this one; the
+        // same template picked again keeps them.
+        const bool mesmo = !modelo.isEmpty() && modelo == FCaminhoModelo;
+        if (!mesmo) {
+            FFiguraRotor.clear();
+            edtFigura->clear();
+        }
+        if (modelo.isEmpty() || !CarregaModelo(modelo, mesmo))
+            return;
+        cmbxZoom->setCurrentIndex(3);
+        cmbxZoomChange();
+        PreparaRelatorio();
+        if (!Selecionado(lstvwDados).isEmpty())
+            Remonta(false);
+        return;
+    }
+    if (lista == lstvwDados && !Selecionado(lstvwDados).isEmpty()) {
+        // The template is read again as well: it may have been edited since.
+        if (Selecionado(lstvwRelatorio).isEmpty())
+            LeDadosSelecionados();
+        else
+            Remonta(true);
+    }
 }
 
 void TFrmRelatorio::TlbtnReDoClick()
 {
-    if (Selecionado(lstvwRelatorio).isEmpty() || Selecionado(lstvwDados).isEmpty())
+    if (FCaminhoModelo.isEmpty() || Selecionado(lstvwDados).isEmpty())
         return;
-    for (int i = 0; i < FCampos.size() && i < FRelatorio.Campos.size(); ++i) {
-        FRelatorio.Campos[i] = FCampos[i]->text().left(MaxTextoCampo);
-        FRelatorio.NomeCampo[i] = FCampos[i]->property("Rotulo").toString().left(MaxTextoCampo);
-    }
-    FRelatorio.ImagemPeca = FFiguraRotor.left(MaxCaminhoFigura);
     MontaPreviewDoRelatorio();
     PreparaRelatorio();
 }
 
+void TFrmRelatorio::ModeloGravado(const QString& caminho)
+{
+    const QString escolhido = Selecionado(lstvwRelatorio);
+    DirectoryModeloRelatorioChange();
+    for (int i = 0; i < lstvwRelatorio->rowCount(); ++i) {
+        if (lstvwRelatorio->item(i, 0)->data(Qt::UserRole).toString() == escolhido) {
+            lstvwRelatorio->setCurrentCell(i, 0);
+            break;
+        }
+    }
+    if (escolhido.isEmpty() || Selecionado(lstvwRelatorio) != escolhido)
+        return;
+    const QFileInfo salvo(caminho);
+    if (salvo.exists() && salvo.canonicalFilePath() == QFileInfo(escolhido).canonicalFilePath())
+        Remonta(true);
+}
+
 void TFrmRelatorio::tlbtnRelatorioClick()
 {
+    const auto informa = [this](const QString& texto) {
+        Dialogos().MessageBox(this, QStringLiteral("Informação"), texto, TIconeMensagem::Informacao, TBotaoMensagem::Ok);
+    };
+    if (FCaminhoModelo.isEmpty() || Selecionado(lstvwRelatorio).isEmpty()) {
+        informa(QStringLiteral("Não há relatório para gerar: selecione um modelo de relatório."));
+        return;
+    }
+    if (Selecionado(lstvwDados).isEmpty()) {
+        informa(QStringLiteral("Não há relatório para gerar: selecione um arquivo de dados de balanceamento."));
+        return;
+    }
+    // What is printed is the template and the data file as they are on disk now, with the fields
+    // as they stand; a file that can no longer be read has said why.
+    if (!Remonta(true))
+        return;
+    // A PDF without a page would look like a report and hold nothing.
+    if (Preview->Documento().Paginas.isEmpty()) {
+        informa(QStringLiteral("Não há relatório para gerar: o modelo de relatório não tem páginas."));
+        return;
+    }
     TOpcoesArquivo opcoes;
     opcoes.Filtro = QStringLiteral("Arquivo de Relatório|*.pdf");
     opcoes.ExtensaoPadrao = QStringLiteral(".pdf");
@@ -184,24 +297,14 @@ void TFrmRelatorio::tlbtnRelatorioClick()
     const auto arquivo = Dialogos().SalvarArquivo(this, opcoes);
     if (!arquivo)
         return;
-    PreparaRelatorio();
-    // A PDF without a page would look like a report and hold nothing.
-    if (Preview->Documento().Paginas.isEmpty()) {
-        Dialogos().MessageBox(this, QStringLiteral("Informação"),
-                              QStringLiteral("Não há relatório para gerar: selecione um modelo de relatório."),
-                              TIconeMensagem::Informacao, TBotaoMensagem::Ok);
-        return;
-    }
     QString erro;
     if (!ExportaDocumento(*arquivo, Preview->Documento(), erro)) {
         Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
         return;
     }
     if (!Dialogos().AbrirNoShell(*arquivo)) {
-        Dialogos().MessageBox(this, QStringLiteral("Informação"),
-                              QStringLiteral("O relatório foi gravado em \"%1\", mas nenhum programa pôde abri-lo.")
-                                  .arg(QDir::toNativeSeparators(*arquivo)),
-                              TIconeMensagem::Informacao, TBotaoMensagem::Ok);
+        informa(QStringLiteral("O relatório foi gravado em \"%1\", mas nenhum programa pôde abri-lo.")
+                    .arg(QDir::toNativeSeparators(*arquivo)));
     }
 }
 

@@ -50,7 +50,8 @@ struct TTrabalho
         }
         Figura = Pasta.filePath(QStringLiteral("peca.png"));
         foto.save(Figura);
-        LeArquivoDados(QStringLiteral(VX520_DADOS_RELATORIO), Relatorio, false);
+        QString erro;
+        LeArquivoDados(QStringLiteral(VX520_DADOS_RELATORIO), Relatorio, false, erro);
     }
 
     TDocumentoPreparado Prepara() const

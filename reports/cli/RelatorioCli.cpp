@@ -14,43 +14,7 @@
 
 namespace {
 
-// A data file or an additional-data file is a few hundred bytes; a larger one is not what it claims
-// to be and is not read, so a device or an endless file named by mistake cannot hang the program.
-constexpr qint64 TamanhoMaximoIni = 1024 * 1024;
-
 const QString ExtensaoDados = QStringLiteral(".BalDados");
-
-// The file's bytes as a profile file, or nothing with the reason in erro.
-std::optional<TArquivoIni> LeIni(const QString& caminho, const QString& tipo, QString& erro)
-{
-    const QFileInfo info(caminho);
-    const QString nome = QDir::toNativeSeparators(caminho);
-    if (!info.exists()) {
-        erro = QStringLiteral("%1 \"%2\" não existe.").arg(tipo, nome);
-        return std::nullopt;
-    }
-    if (!info.isFile()) {
-        erro = QStringLiteral("%1 \"%2\" não é um arquivo.").arg(tipo, nome);
-        return std::nullopt;
-    }
-    if (info.size() > TamanhoMaximoIni) {
-        erro = QStringLiteral("%1 \"%2\" tem %3 bytes, mais do que um arquivo desse tipo pode ter.")
-                   .arg(tipo, nome)
-                   .arg(info.size());
-        return std::nullopt;
-    }
-    QFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::ReadOnly)) {
-        erro = QStringLiteral("não foi possível ler %1 \"%2\" (%3).").arg(tipo.toLower(), nome, arquivo.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = arquivo.read(TamanhoMaximoIni + 1);
-    if (arquivo.error() != QFileDevice::NoError || bytes.size() > TamanhoMaximoIni) {
-        erro = QStringLiteral("não foi possível ler %1 \"%2\" (%3).").arg(tipo.toLower(), nome, arquivo.errorString());
-        return std::nullopt;
-    }
-    return TArquivoIni::DeBytes(bytes, caminho);
-}
 
 bool MesmoArquivo(const QString& a, const QString& b)
 {
@@ -158,20 +122,15 @@ TResultadoRelatorioCli GeraRelatorio(const TOpcoesRelatorioCli& opcoes, QChar se
     if (modelo.Nome.isEmpty())
         modelo.Nome = QFileInfo(opcoes.Modelo).fileName().remove(QStringLiteral(".fr3"), Qt::CaseInsensitive);
 
-    const auto dados = LeIni(opcoes.Dados, QStringLiteral("O arquivo de dados"), erro);
-    if (!dados)
-        return falha(erro);
-    if (!dados->SectionExists(QStringLiteral("Dados")))
-        return falha(QStringLiteral("\"%1\" não é um arquivo de dados de balanceamento: falta a seção [Dados].")
-                         .arg(QDir::toNativeSeparators(opcoes.Dados)));
     TRelatorio relatorio;
-    LeArquivoDados(opcoes.Dados, relatorio, false);
+    if (!LeArquivoDados(opcoes.Dados, relatorio, false, erro))
+        return falha(erro);
 
     QString figura;
     QList<TCampoAdicional> campos;
     std::optional<TArquivoIni> adicionais;
     if (!opcoes.DadosAdicionais.isEmpty()) {
-        adicionais = LeIni(opcoes.DadosAdicionais, QStringLiteral("O arquivo de dados adicionais"), erro);
+        adicionais = LeArquivoPequeno(opcoes.DadosAdicionais, QStringLiteral("O arquivo de dados adicionais"), erro);
         if (!adicionais)
             return falha(erro);
         figura = adicionais->ReadString(QStringLiteral("Dados"), QStringLiteral("ImagemPeca"), QString());

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cmath>
 #include <complex>
 
 // The reading intake driven by record streams through the real record parser, with the vectors of
@@ -578,20 +579,44 @@ void TstOperacao::valorFinal_gravaCancelaEFalha()
     b.op.tlbtnValorFinalClick(b.entradas);
     QCOMPARE(atualizacoes, 1);
     TRelatorio r;
-    r.Gramas.Final[2] = 5;
-    LeArquivoDados(arquivo, r, false);
-    QCOMPARE(r.Gramas.Final[2], 0.0f);
+    QString erro;
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QCOMPARE(r.Gramas.Final[1], 0.0f);
     QCOMPARE(r.PesoRotor, 10.0f);
     QVERIFY(!r.DoisPlanos);
     QCOMPARE(r.PlanoUsado, std::uint8_t(1));
+    QVERIFY(r.DataHora.isValid() && !r.DataDoArquivo);
+
+    // After a two-plane job, a one-plane job on bearing 1 whose initial value was never taken: the
+    // other plane and the initial values are empty, not the earlier job's or 0; the verdict is the
+    // one the relay got, on the unrounded masses.
+    TValoresBalanceamento& v = b.op.Estado().Valores;
+    v.Gramas.Final[2] = 5;
+    v.Gramas.Ideal[2] = 9;
+    v.Gramas.Inicial[1] = 7;
+    v.Gramas.Final[1] = 3.906f;
+    v.Gramas.Ideal[1] = 3.914f;
+    FDialogos->RespostasArquivo.push_back(arquivo);
+    b.op.tlbtnValorFinalClick(b.entradas);
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QVERIFY(std::isnan(r.Gramas.Final[2]));
+    QVERIFY(std::isnan(r.Gramas.Inicial[1]));
+    QCOMPARE(r.Aprovado[0], std::optional<bool>(true));
+    QVERIFY(!r.Aprovado[1]);
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
+    b.op.tlbtnValorInicialClick(b.entradas);
+    FDialogos->RespostasArquivo.push_back(arquivo);
+    b.op.tlbtnValorFinalClick(b.entradas);
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QVERIFY(std::fabs(r.Gramas.Inicial[1] - 3.906f) < 0.005f);
 
     // A folder that is a file: the operator is told which file could not be written.
     const QString impossivel = arquivo + QStringLiteral("/outro.BalDados");
     FDialogos->RespostasArquivo.push_back(impossivel);
     b.op.tlbtnValorFinalClick(b.entradas);
-    QCOMPARE(atualizacoes, 1);
-    QCOMPARE(FDialogos->Mensagens().size(), 1);
-    QVERIFY(FDialogos->Mensagens().front().contains(QDir::toNativeSeparators(impossivel)));
+    QCOMPARE(atualizacoes, 3);
+    QCOMPARE(FDialogos->Mensagens().size(), 2);   // the initial value's question, then the failure
+    QVERIFY(FDialogos->Mensagens().last().contains(QDir::toNativeSeparators(impossivel)));
 }
 
 VX520_TEST_MAIN(TstOperacao)

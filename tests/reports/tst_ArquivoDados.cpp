@@ -3,9 +3,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <cmath>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 
 // The balancing data file: the bytes a station writes, read back under either separator, hand
@@ -21,7 +24,13 @@ private slots:
     void grava_bytesDaEstacao_data();
     void grava_bytesDaEstacao();
     void le_pontoOuVirgula();
-    void le_valorAusenteMantemAnterior();
+    void le_valorAusenteFicaVazio();
+    void le_arquivoRecusado_data();
+    void le_arquivoRecusado();
+    void umPlano_outroPlanoVazio();
+    void veredito_daEstacaoNaoDoArredondado();
+    void inicialNaoTomadoFicaVazio();
+    void dataEHora();
     void qualidadeDaCalibracao();
     void grava_arquivoEditadoMantemChaves();
     void grava_falhaMantemArquivoAnterior();
@@ -52,6 +61,9 @@ TDadosBalanceamento Exemplo()
     d.UmPlano = false;
     d.PlanoUsado = true;
     d.Miligramas = false;
+    d.DataHora = QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26), QTimeZone(-3 * 3600));
+    d.Aprovado[0] = true;
+    d.Aprovado[1] = true;
     return d;
 }
 
@@ -112,12 +124,12 @@ void TstArquivoDados::le_pontoOuVirgula()
 
     TRelatorio a;
     TRelatorio b;
-    LeArquivoDados(virgula, a, true);
-    LeArquivoDados(ponto, b, false);
-    QCOMPARE(a.Gramas.Final[1], b.Gramas.Final[1]);
+    QVERIFY(LeArquivoDados(virgula, a, true, erro));
+    QVERIFY(LeArquivoDados(ponto, b, false, erro));
+    QCOMPARE(a.Gramas.Final[2], b.Gramas.Final[2]);
     QCOMPARE(a.ISOG.Final[2], b.ISOG.Final[2]);
     QCOMPARE(a.RPMBalanceamento, b.RPMBalanceamento);
-    QCOMPARE(a.Gramas.Final[1], 0.8123f);
+    QCOMPARE(a.Gramas.Final[2], 0.0095f);
     QCOMPARE(a.Fase.Final[2], 359.0f);
     QCOMPARE(a.gmm.Ideal[2], 125.33f);
     QCOMPARE(a.PesoRotor, 12.5f);
@@ -130,24 +142,188 @@ void TstArquivoDados::le_pontoOuVirgula()
     QVERIFY(!b.UsouISO);
 }
 
-void TstArquivoDados::le_valorAusenteMantemAnterior()
+// Every value of the job comes from the file read: one missing, empty, unreadable or outside a
+// 4-byte float is absent, never the previous job's; the typed fields stay.
+void TstArquivoDados::le_valorAusenteFicaVazio()
 {
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(QStringLiteral("incompleto.BalDados"));
-    EscreveBytes(arquivo, "[Dados]\r\nPesoRotor=abc\r\nRaio1=80.5\r\n[Gramas]\r\nFinal1=1e99\r\nFinal2=2,5\r\n");
+    const QString completo = pasta.filePath(QStringLiteral("completo.BalDados"));
+    const QString incompleto = pasta.filePath(QStringLiteral("incompleto.BalDados"));
+    QString erro;
+    QVERIFY(GravaArquivoDados(completo, Exemplo(), u',', erro));
+    const QByteArray bytes = "[Dados]\r\nPesoRotor=abc\r\nRaio1=80.5\r\nRaio2=\r\n[Gramas]\r\nFinal1=1e99\r\nFinal2=2,5\r\n";
+    EscreveBytes(incompleto, bytes);
     TRelatorio r;
-    r.PesoRotor = 7;
-    r.ResidualporPlano = 33;
-    r.Gramas.Final[1] = 4;
-    LeArquivoDados(arquivo, r, false);
-    QCOMPARE(r.PesoRotor, 7.0f);           // does not parse
-    QCOMPARE(r.ResidualporPlano, 33.0f);   // missing
-    QCOMPARE(r.Gramas.Final[1], 4.0f);     // outside a 4-byte float
+    r.Campos = QStringList{QStringLiteral("Usina")};
+    QVERIFY(LeArquivoDados(completo, r, false, erro));
+    QCOMPARE(r.ResidualporPlano, 125.0f);
+    QVERIFY(LeArquivoDados(incompleto, r, false, erro));
+    QVERIFY(std::isnan(r.PesoRotor));           // does not parse
+    QVERIFY(std::isnan(r.ResidualporPlano));    // missing
+    QVERIFY(std::isnan(r.Raio2));               // empty
+    QVERIFY(std::isnan(r.Gramas.Final[1]));     // outside a 4-byte float
+    QVERIFY(std::isnan(r.Gramas.Inicial[1]));
+    QVERIFY(std::isnan(r.gmm.Ideal[2]));
+    QVERIFY(!r.TemQualidade);
     QCOMPARE(r.Raio1, 80.5f);
     QCOMPARE(r.Gramas.Final[2], 2.5f);
     QVERIFY(r.DoisPlanos);
     QCOMPARE(r.PlanoUsado, std::uint8_t(1));
-    QCOMPARE(LeBytes(arquivo), QByteArray("[Dados]\r\nPesoRotor=abc\r\nRaio1=80.5\r\n[Gramas]\r\nFinal1=1e99\r\nFinal2=2,5\r\n"));
+    QCOMPARE(r.Campos, QStringList{QStringLiteral("Usina")});
+    QCOMPARE(LeBytes(incompleto), bytes);
+}
+
+// What is not a balancing data file is refused with the file's name, and the record keeps the job
+// it had, so the window can say so and print nothing from it.
+void TstArquivoDados::le_arquivoRecusado_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("bytes ao acaso") << QStringLiteral("aleatorio") << QStringLiteral("falta a seção [Dados]");
+    QTest::newRow("sem [Dados]") << QStringLiteral("semDados") << QStringLiteral("falta a seção [Dados]");
+    QTest::newRow("vazio") << QStringLiteral("vazio") << QStringLiteral("falta a seção [Dados]");
+    QTest::newRow("pasta") << QStringLiteral("pasta") << QStringLiteral("é uma pasta");
+    QTest::newRow("fila (FIFO)") << QStringLiteral("fifo") << QStringLiteral("não é um arquivo comum");
+    QTest::newRow("grande demais") << QStringLiteral("grande") << QStringLiteral("bytes, mais do que");
+    QTest::newRow("não existe") << QStringLiteral("nada") << QStringLiteral("não existe");
+}
+
+void TstArquivoDados::le_arquivoRecusado()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, mensagem);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(tipo + QStringLiteral(".BalDados"));
+    if (tipo == QLatin1String("aleatorio")) {
+        QByteArray lixo;
+        for (int i = 0; i < 4096; ++i)
+            lixo.append(static_cast<char>((i * 7919 + 13) % 251));
+        EscreveBytes(arquivo, lixo);
+    } else if (tipo == QLatin1String("semDados")) {
+        EscreveBytes(arquivo, "[Gramas]\r\nFinal1=3\r\n");
+    } else if (tipo == QLatin1String("vazio")) {
+        EscreveBytes(arquivo, QByteArray());
+    } else if (tipo == QLatin1String("pasta")) {
+        QVERIFY(QDir().mkpath(arquivo));
+    } else if (tipo == QLatin1String("fifo")) {
+        QCOMPARE(mkfifo(QFile::encodeName(arquivo).constData(), 0600), 0);
+    } else if (tipo == QLatin1String("grande")) {
+        EscreveBytes(arquivo, "[Dados]\r\nPesoRotor=1\r\n" + QByteArray(TamanhoMaximoArquivoDados, ';'));
+    }
+    TRelatorio r;
+    r.PesoRotor = 42;
+    QString erro;
+    QVERIFY(!LeArquivoDados(arquivo, r, false, erro));
+    QVERIFY2(erro.contains(mensagem), qPrintable(erro));
+    QVERIFY2(erro.contains(QDir::toNativeSeparators(arquivo)), qPrintable(erro));
+    QCOMPARE(r.PesoRotor, 42.0f);
+}
+
+// A one-plane job writes the plane it does not balance empty (the station may still hold an earlier
+// two-plane job's values there), and a file of an older station that wrote them reads as absent.
+void TstArquivoDados::umPlano_outroPlanoVazio()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("umplano.BalDados"));
+    TDadosBalanceamento d = Exemplo();
+    d.UmPlano = true;
+    d.PlanoUsado = true;
+    QString erro;
+    QVERIFY(GravaArquivoDados(arquivo, d, u',', erro));
+    const QByteArray bytes = LeBytes(arquivo);
+    QVERIFY(bytes.contains("Inicial1=8,43\r\n"));
+    QVERIFY(bytes.contains("\r\nInicial2=\r\nFinal2=\r\nIdeal2=\r\n"));
+    QVERIFY(bytes.contains("[Veredito]\r\nPlano1=1\r\nPlano2=\r\nRotor=1\r\n"));
+
+    TRelatorio r;
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QCOMPARE(r.Gramas.Final[1], 0.81f);
+    QVERIFY(std::isnan(r.Gramas.Final[2]));
+    QVERIFY(!r.Aprovado[1]);
+
+    // An older station's one-plane file, bearing 2, with plane 1 left from another job.
+    QByteArray antigo = LeBytes(TesteBase::Fixture(QStringLiteral("reports/job.BalDados")));
+    antigo.replace("UmPlano=0", "UmPlano=1").replace("PlanoUsado=1", "PlanoUsado=0");
+    antigo.truncate(antigo.indexOf("[Veredito]"));
+    EscreveBytes(arquivo, antigo);
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QVERIFY(std::isnan(r.Gramas.Inicial[1]) && std::isnan(r.gmm.Final[1]) && std::isnan(r.Fase.Final[1]));
+    QVERIFY(!r.Aprovado[0]);
+    QCOMPARE(r.Gramas.Final[2], 0.009f);
+    QCOMPARE(r.Aprovado[1], std::optional<bool>(true));
+}
+
+// Near the limit the rounded masses of the file can say the opposite of what the station decided
+// on the unrounded ones: the file carries the station's verdict. An older file without it gets one
+// worked out from its masses.
+void TstArquivoDados::veredito_daEstacaoNaoDoArredondado()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("limite.BalDados"));
+    TDadosBalanceamento d = Exemplo();
+    d.Valores.Gramas.Final[1] = 3.906f;
+    d.Valores.Gramas.Ideal[1] = 3.914f;
+    d.Aprovado[0] = true;
+    d.Aprovado[1] = false;
+    QString erro;
+    QVERIFY(GravaArquivoDados(arquivo, d, u',', erro));
+    QVERIFY(LeBytes(arquivo).contains("Final1=3,91\r\nIdeal1=3,91\r\n"));
+    TRelatorio r;
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QCOMPARE(r.Aprovado[0], std::optional<bool>(true));
+    QCOMPARE(r.Aprovado[1], std::optional<bool>(false));
+
+    QByteArray antigo = LeBytes(arquivo);
+    antigo.truncate(antigo.indexOf("[Veredito]"));
+    EscreveBytes(arquivo, antigo);
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QCOMPARE(r.Aprovado[0], std::optional<bool>(false));   // 3,91 is not below 3,91
+    QCOMPARE(r.Aprovado[1], std::optional<bool>(true));    // 0,009 below 1,04
+}
+
+// A job whose initial value was never taken writes it empty, not as the station's starting 0; an
+// initial g.mm from the end of a calibration is still written.
+void TstArquivoDados::inicialNaoTomadoFicaVazio()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("seminicial.BalDados"));
+    TDadosBalanceamento d = Exemplo();
+    d.Valores.Gramas.Inicial[1] = 0;
+    d.Valores.Fase.Inicial[1] = 0;
+    d.TemInicialMassa[0] = false;
+    d.TemInicialMassa[1] = false;
+    d.TemInicialGmm[1] = false;
+    QString erro;
+    QVERIFY(GravaArquivoDados(arquivo, d, u',', erro));
+    const QByteArray bytes = LeBytes(arquivo);
+    QVERIFY(bytes.contains("[Gramas]\r\nInicial1=\r\n"));
+    QVERIFY(bytes.contains("[gmm]\r\nInicial1=843"));
+    TRelatorio r;
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QVERIFY(std::isnan(r.Gramas.Inicial[1]) && std::isnan(r.Fase.Inicial[1]));
+    QVERIFY(std::isnan(r.gmm.Inicial[2]) && std::isnan(r.ISOG.Inicial[2]));
+    QCOMPARE(std::round(r.gmm.Inicial[1]), 843.0f);
+}
+
+// The job's date and time travel in the file with the station's offset from UTC; a file of an
+// older station is dated by its last change.
+void TstArquivoDados::dataEHora()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("data.BalDados"));
+    QString erro;
+    QVERIFY(GravaArquivoDados(arquivo, Exemplo(), u',', erro));
+    QVERIFY(LeBytes(arquivo).contains("DataHora=2026-03-14T15:09:26-03:00\r\n"));
+    TRelatorio r;
+    QVERIFY(LeArquivoDados(arquivo, r, false, erro));
+    QCOMPARE(r.DataHora.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(18, 9, 26), QTimeZone::utc()));
+    QVERIFY(!r.DataDoArquivo);
+
+    const QString antigo = pasta.filePath(QStringLiteral("antigo.BalDados"));
+    EscreveBytes(antigo, "[Dados]\r\nPesoRotor=3\r\n");
+    QVERIFY(LeArquivoDados(antigo, r, false, erro));
+    QVERIFY(r.DataDoArquivo);
+    QCOMPARE(r.DataHora, QFileInfo(antigo).lastModified());
 }
 
 // The calibration's assessment goes with the job when there is one, and is read back under either
@@ -173,7 +349,7 @@ void TstArquivoDados::qualidadeDaCalibracao()
                                   "ChanceReducaoBaixa=36,7\r\nEfeitoProva1=142,9\r\nEfeitoProva2=9,1\r\nAviso=1\r\n"));
 
     TRelatorio r;
-    LeArquivoDados(com, r, false);
+    QVERIFY(LeArquivoDados(com, r, false, erro));
     QVERIFY(r.TemQualidade);
     QCOMPARE(r.ReducaoEsperada, 87.4f);
     QCOMPARE(r.ReducaoP5, 61.2f);
@@ -182,12 +358,19 @@ void TstArquivoDados::qualidadeDaCalibracao()
     QCOMPARE(r.EfeitoProva2, 9.1f);
     QVERIFY(r.AvisoCalibracao);
 
-    LeArquivoDados(sem, r, false);
+    QVERIFY(LeArquivoDados(sem, r, false, erro));
     QVERIFY(!r.TemQualidade);
     QVERIFY(!r.AvisoCalibracao);
     QCOMPARE(r.ReducaoEsperada, 0.0f);
     QCOMPARE(r.EfeitoProva2, 0.0f);
     QVERIFY(std::isnan(r.ChanceReducaoBaixa));
+
+    // A job without an assessment saved over one that had it leaves none behind.
+    d.Qualidade = TQualidadeCalibracao();
+    QVERIFY(GravaArquivoDados(com, d, u',', erro));
+    QVERIFY(!LeBytes(com).contains("QualidadeCalibracao"));
+    QVERIFY(LeArquivoDados(com, r, false, erro));
+    QVERIFY(!r.TemQualidade);
 }
 
 void TstArquivoDados::grava_arquivoEditadoMantemChaves()

@@ -26,6 +26,7 @@ private slots:
     void valores_data();
     void valores();
     void qualidadeDaCalibracao();
+    void umPlanoEValoresAusentes();
     void camposAdicionais_substituemEAcrescentam();
     void nomesDadosAdicionais_naOrdemDoModelo();
     void modeloPadrao_arquivoEntregueIgualAoGerado();
@@ -49,9 +50,16 @@ const QStringList NomesBalanceamento = {
     "Peso Final 1", "Peso Final 2", "Ideal Gramas 1", "Ideal Gramas 2", "Atual Gramas 1", "Atual Gramas 2",
     "Ideal ISOG 1", "Ideal ISOG 2", "Atual ISOG 1", "Atual ISOG 2", "Total Atual ISOG", "Ideal gmm 1",
     "Ideal gmm 2", "Atual gmm 1", "Atual gmm 2", "Miligramas",
-    "Data", "Resultado 1", "Resultado 2", "Unidade Peso", "Unidade gmm",
+    "Data", "Hora", "Data Impressão", "Resultado 1", "Resultado 2", "Resultado Rotor", "Unidade Peso", "Unidade gmm",
     "Redução Esperada", "Redução P5", "Chance Redução Baixa", "Efeito Prova 1", "Efeito Prova 2",
-    "Aviso Calibração"};
+    "Aviso Calibração", "Grau de Qualidade", "Residual Permissível Rotor", "Rotação de Balanceamento",
+    "Rotação de Trabalho",
+    "Massa Inicial 1", "Posição Inicial 1", "Massa Final 1", "Posição Final 1", "Massa Permissível 1",
+    "Massa Aplicada 1", "Posição Aplicada 1", "Desbalanceamento Inicial 1", "Desbalanceamento Final 1",
+    "Desbalanceamento Permissível 1", "Uso do Permissível 1", "Plano Em Uso 1",
+    "Massa Inicial 2", "Posição Inicial 2", "Massa Final 2", "Posição Final 2", "Massa Permissível 2",
+    "Massa Aplicada 2", "Posição Aplicada 2", "Desbalanceamento Inicial 2", "Desbalanceamento Final 2",
+    "Desbalanceamento Permissível 2", "Uso do Permissível 2", "Plano Em Uso 2"};
 
 // A two-plane job: plane 1 approved, plane 2 not.
 TRelatorio Trabalho()
@@ -86,6 +94,10 @@ TRelatorio Trabalho()
     r.ISOG.Final[2] = 7.25f;
     r.ISOG.Ideal[1] = 6.3f;
     r.ISOG.Ideal[2] = 6.3f;
+    r.Aprovado[0] = true;
+    r.Aprovado[1] = false;
+    r.DataHora = QDateTime(QDate(2026, 3, 6), QTime(14, 5));
+    r.ClasseISOG = QStringLiteral("6,3");
     return r;
 }
 
@@ -147,9 +159,23 @@ void TstMontaPreview::valores_data()
     QTest::newRow("Total Atual ISOG") << false << QChar(u',') << false << "Total Atual ISOG" << "'11,04'";
     QTest::newRow("Miligramas falso") << false << QChar(u',') << false << "Miligramas" << "False";
     QTest::newRow("Miligramas verdadeiro") << false << QChar(u',') << true << "Miligramas" << "True";
-    QTest::newRow("Data") << false << QChar(u',') << false << "Data" << "'09/03/2026'";
+    QTest::newRow("Data do trabalho") << false << QChar(u',') << false << "Data" << "'06/03/2026'";
+    QTest::newRow("Hora do trabalho") << false << QChar(u',') << false << "Hora" << "'14:05'";
+    QTest::newRow("Data Impressão") << false << QChar(u',') << false << "Data Impressão" << "'09/03/2026'";
+    QTest::newRow("rotor reprovado") << false << QChar(u',') << false << "Resultado Rotor" << "'Reprovado'";
     QTest::newRow("plano 1 aprovado") << false << QChar(u',') << false << "Resultado 1" << "'Aprovado'";
     QTest::newRow("plano 2 reprovado") << false << QChar(u',') << false << "Resultado 2" << "'Reprovado'";
+    // The certificate's figures, with the precision each has.
+    QTest::newRow("grau") << false << QChar(u',') << false << "Grau de Qualidade" << "'G 6,3'";
+    QTest::newRow("residual do rotor") << false << QChar(u',') << false << "Residual Permissível Rotor" << "'1643'";
+    QTest::newRow("rpm inteira") << false << QChar(u',') << false << "Rotação de Balanceamento" << "'1199'";
+    QTest::newRow("graus inteiros") << false << QChar(u',') << false << "Posição Inicial 2" << "'302'";
+    QTest::newRow("massa como a estação") << true << QChar(u',') << false << "Massa Final 1" << "'2,35'";
+    QTest::newRow("g.mm como a estação") << false << QChar(u',') << false << "Desbalanceamento Inicial 1" << "'8967'";
+    QTest::newRow("massa aplicada") << false << QChar(u',') << false << "Massa Aplicada 1" << "'41,36'";
+    QTest::newRow("posição aplicada") << false << QChar(u',') << false << "Posição Aplicada 1" << "'131'";
+    QTest::newRow("uso do permissível") << false << QChar(u',') << false << "Uso do Permissível 2" << "'115'";
+    QTest::newRow("plano em uso") << false << QChar(u',') << false << "Plano Em Uso 2" << "True";
     QTest::newRow("unidade g") << false << QChar(u',') << false << "Unidade Peso" << "'g'";
     QTest::newRow("unidade mg") << false << QChar(u',') << true << "Unidade Peso" << "'mg'";
     QTest::newRow("unidade mg.mm") << false << QChar(u',') << true << "Unidade gmm" << "'mg.mm'";
@@ -170,6 +196,34 @@ void TstMontaPreview::valores()
     QCOMPARE(v.Valor(nome), valor);
     // what the literal prints in a memo
     QVERIFY(AvaliaLiteral(valor).has_value());
+}
+
+// A one-plane job on bearing 2 whose initial value was never taken: what the job does not have
+// prints empty, never 0, and the rotor's verdict is its one plane's.
+void TstMontaPreview::umPlanoEValoresAusentes()
+{
+    TRelatorio r = Trabalho();
+    r.DoisPlanos = false;
+    r.PlanoUsado = 2;
+    r.Aprovado[0] = std::nullopt;
+    r.Aprovado[1] = true;
+    for (TValores* v : {&r.Gramas, &r.Fase, &r.gmm, &r.ISOG})
+        v->Inicial[1] = v->Final[1] = v->Ideal[1] = v->Inicial[2] = NAN;
+    r.ResidualporPlano = NAN;
+    r.DataHora = QDateTime();
+    TVariaveisRelatorio v;
+    MontaPreview(v, r, false, u',', {}, QDate(2026, 3, 9));
+    for (const char* nome : {"Peso Inicial 2", "Ângulo Inicial 2", "Peso Final 1", "Atual gmm 1", "Resultado 1",
+                             "Residual por Plano", "Hora"})
+        QVERIFY2(v.Valor(QString::fromUtf8(nome)) == QStringLiteral("''"), nome);
+    QCOMPARE(v.Valor(QStringLiteral("Peso Final 2")), QStringLiteral("'4,50'"));
+    QCOMPARE(v.Valor(QStringLiteral("Total Atual ISOG")), QStringLiteral("'7,25'"));
+    QCOMPARE(v.Valor(QStringLiteral("Resultado 2")), QStringLiteral("'Aprovado'"));
+    QCOMPARE(v.Valor(QStringLiteral("Resultado Rotor")), QStringLiteral("'Aprovado'"));
+    QCOMPARE(v.Valor(QStringLiteral("Data")), QStringLiteral("'09/03/2026'"));
+    QCOMPARE(v.Valor(QStringLiteral("Plano Em Uso 1")), QStringLiteral("False"));
+    QCOMPARE(v.Valor(QStringLiteral("Massa Aplicada 1")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Uso do Permissível 1")), QStringLiteral("''"));
 }
 
 // The calibration's assessment from the data file; nothing for a file that has none.
@@ -215,6 +269,8 @@ void TstMontaPreview::camposAdicionais_substituemEAcrescentam()
     r.Gramas.Final[2] = std::numeric_limits<float>::quiet_NaN();
     r.ISOG.Final[2] = std::numeric_limits<float>::infinity();
     r.Gramas.Ideal[1] = 0;
+    r.Aprovado[0] = r.Aprovado[1] = std::nullopt;
+    r.DataHora = QDateTime();
     TVariaveisRelatorio v;
     MontaPreview(v, r, true, u',', {{"Peça", "Rotor 'A'"}, {"", "sem rótulo"}, {"Peso Rotor", "50 kg"}}, QDate());
 
@@ -225,7 +281,7 @@ void TstMontaPreview::camposAdicionais_substituemEAcrescentam()
     QCOMPARE(v.Valor(QStringLiteral("Atual ISOG 2")), QStringLiteral("''"));
     QCOMPARE(v.Valor(QStringLiteral("Total Atual ISOG")), QStringLiteral("''"));
     QCOMPARE(v.Valor(QStringLiteral("Data")), QStringLiteral("''"));
-    // no permissible mass, no verdict; no final mass, no verdict
+    // no verdict in the record, none printed
     QCOMPARE(v.Valor(QStringLiteral("Resultado 1")), QStringLiteral("''"));
     QCOMPARE(v.Valor(QStringLiteral("Resultado 2")), QStringLiteral("''"));
     QCOMPARE(PreencheTexto(QStringLiteral("[Peso Final 2] g"), v, u','), QStringLiteral(" g"));

@@ -244,7 +244,8 @@ void TstRelatorioCli::pdf()
     QCOMPARE(pagina.size(), QSize(794, 1123));
 
     TRelatorio relatorio;
-    LeArquivoDados(p + QStringLiteral("/exaustor ex450.BalDados"), relatorio, false);
+    QString erro;
+    QVERIFY(LeArquivoDados(p + QStringLiteral("/exaustor ex450.BalDados"), relatorio, false, erro));
     TVariaveisRelatorio variaveis;
     MontaPreview(variaveis, relatorio, false, u',', {}, QDate::currentDate());
     const TDocumentoPreparado documento = Prepara(ModeloPadrao(), variaveis, u',', CarregaFiguraPeca(FFigura));
@@ -292,7 +293,7 @@ void TstRelatorioCli::erros_data()
     QTest::newRow("modelo lixo") << QStringList{"%p/lixo.fr3", dados} << "Não foi possível abrir o modelo";
     QTest::newRow("dados inexistentes") << QStringList{modelo, "%p/nao.BalDados"} << "não existe";
     QTest::newRow("dados lixo") << QStringList{modelo, "%p/lixo.BalDados"} << "não é um arquivo de dados";
-    QTest::newRow("dados são pasta") << QStringList{modelo, "%p/pasta.BalDados"} << "não é um arquivo";
+    QTest::newRow("dados são pasta") << QStringList{modelo, "%p/pasta.BalDados"} << "é uma pasta";
     QTest::newRow("dados adicionais inexistentes")
         << QStringList{modelo, dados, "--dados", "%p/nao.Dados"} << "não existe";
     QTest::newRow("pasta de saída inexistente")

@@ -46,6 +46,10 @@ private slots:
     void pdfEPreviewConcordam();
     void selecionaModeloDoArquivoDeCalibracao();
     void fecharEsvaziaOPreview();
+    void dadosRuinsOuIncompletosNuncaMostramOTrabalhoAnterior();
+    void relatorioReleOsArquivosEOsCampos();
+    void relatorioSemDadosRecusa();
+    void modeloGravadoNoDesignerReleMantendoCampos();
 
 private:
     // A window over the temporary folders, with the given four-decimals choice.
@@ -227,8 +231,9 @@ void TstRelatorio::modeloSemDadosAdicionais()
     QCOMPARE(ini.ReadSections(), QStringList{QStringLiteral("Dados")});
     QCOMPARE(ini.ReadString(QStringLiteral("Dados"), QStringLiteral("ImagemPeca"), QString()), figura);
 
-    // Picking the template again forgets the picture; opening the file brings it back.
-    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Simples.fr3"));
+    // Taking the picture away and opening the file brings it back.
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
+    janela->btnRetirarFigura->click();
     QVERIFY(janela->FiguraRotor().isEmpty());
     FDialogos->RespostasArquivo.push_back(adicionais);
     janela->btnAbrirDados->click();
@@ -363,14 +368,24 @@ void TstRelatorio::modeloRuimAvisaENaoCarrega()
     ruim.close();
     Modelo(QStringLiteral("Sumiu.fr3"), {QStringLiteral("Cliente")});
     auto janela = NovaJanela();
+    Dados(QStringLiteral("job.BalDados"));
+    janela->DirectoryDadosChange();
     Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Ruim.fr3"));
     QCOMPARE(FDialogos->Mensagens().size(), 1);
     QVERIFY(FDialogos->Mensagens().first().startsWith(QStringLiteral("Não foi possível abrir o modelo")));
     QCOMPARE(janela->Preview->Paginas(), 0);
+    // Said once: the window shows that no template is loaded, and a data file does not retry it.
+    QVERIFY(janela->Selecionado(janela->lstvwRelatorio).isEmpty());
+    QVERIFY(!janela->btnSalvarDados->isEnabled());
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
+    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    janela->tlbtnRelatorio->click();
+    QCOMPARE(FDialogos->Mensagens().last(),
+             QStringLiteral("Não há relatório para gerar: selecione um modelo de relatório."));
 
     QFile::remove(QDir(FModelos).filePath(QStringLiteral("Sumiu.fr3")));
     Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Sumiu.fr3"));
-    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QCOMPARE(FDialogos->Mensagens().size(), 2);
     QVERIFY(janela->CamposAdicionais().isEmpty());
     QCOMPARE(janela->Preview->Paginas(), 0);
 }
@@ -380,10 +395,10 @@ void TstRelatorio::modeloRuimAvisaENaoCarrega()
 void TstRelatorio::gerarRelatorio()
 {
     auto janela = NovaJanela();
-    FDialogos->RespostasArquivo.push_back(FPasta->filePath(QStringLiteral("vazio.pdf")));
     janela->tlbtnRelatorio->click();
-    QVERIFY(!QFile::exists(FPasta->filePath(QStringLiteral("vazio.pdf"))));
-    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QCOMPARE(FDialogos->Mensagens(),
+             QStringList{QStringLiteral("Não há relatório para gerar: selecione um modelo de relatório.")});
+    QCOMPARE(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).size(), 0);
 
     Dados(QStringLiteral("job.BalDados"));
     janela->DirectoryDadosChange();
@@ -422,8 +437,10 @@ void TstRelatorio::gerarRelatorio()
 void TstRelatorio::gerarRelatorioFalhaNaoDeixaArquivo()
 {
     Modelo(QStringLiteral("Rotor.fr3"), {});
+    Dados(QStringLiteral("job.BalDados"));
     auto janela = NovaJanela();
     Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Rotor.fr3"));
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
     // A folder that cannot hold the file, whoever runs the program: its parent is a file.
     const QString arquivoComum = FPasta->filePath(QStringLiteral("nao-e-pasta"));
     QFile(arquivoComum).open(QIODevice::WriteOnly);
@@ -555,11 +572,147 @@ void TstRelatorio::fecharEsvaziaOPreview()
     janela.Mostra();
     Clica(janela, janela.lstvwRelatorio, QStringLiteral("Rotor.fr3"));
     QCOMPARE(janela.Preview->Paginas(), 1);
+    Dados(QStringLiteral("job.BalDados"));
+    janela.DirectoryDadosChange();
+    Clica(janela, janela.lstvwDados, QStringLiteral("job.BalDados"));
     janela.close();
     QVERIFY(!janela.isVisible());
     QVERIFY(!botao.isDown());
     QCOMPARE(janela.Preview->Paginas(), 0);
     QCOMPARE(janela.lstvwRelatorio->rowCount(), 1);
+
+    // Shown again, what is highlighted is what the preview shows and what will print.
+    janela.Mostra();
+    QCOMPARE(janela.Preview->Paginas(), 1);
+    QCOMPARE(janela.Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Peso 8,43 g"));
+    QCOMPARE(janela.grpPreview->title(), QStringLiteral("Rotor"));
+}
+
+// A damaged or incomplete data file: a message naming it, and nothing of the job shown before it
+// in the preview: what the file lacks is empty.
+void TstRelatorio::dadosRuinsOuIncompletosNuncaMostramOTrabalhoAnterior()
+{
+    Modelo(QStringLiteral("Rotor.fr3"), {});
+    Dados(QStringLiteral("job.BalDados"));
+    const QString lixo = QDir(FDados).filePath(QStringLiteral("lixo.BalDados"));
+    QFile f(lixo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 2048; ++i)
+        f.putChar(static_cast<char>((i * 7919 + 13) % 251));
+    f.close();
+    QFile parcial(QDir(FDados).filePath(QStringLiteral("parcial.BalDados")));
+    QVERIFY(parcial.open(QIODevice::WriteOnly));
+    parcial.write("[Dados]\r\nPesoRotor=55\r\n");
+    parcial.close();
+    auto janela = NovaJanela();
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Rotor.fr3"));
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
+    QCOMPARE(janela->Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Peso 8,43 g"));
+
+    Clica(*janela, janela->lstvwDados, QStringLiteral("lixo.BalDados"));
+    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QVERIFY(FDialogos->Mensagens().first().contains(QDir::toNativeSeparators(lixo)));
+    QVERIFY(janela->Selecionado(janela->lstvwDados).isEmpty());
+    // The template alone, as before any data file was picked.
+    QCOMPARE(janela->Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Peso [Peso Inicial 1] g"));
+    FDialogos->RespostasArquivo.push_back(FPasta->filePath(QStringLiteral("lixo.pdf")));
+    janela->tlbtnRelatorio->click();
+    QVERIFY(!QFile::exists(FPasta->filePath(QStringLiteral("lixo.pdf"))));
+    FDialogos->RespostasArquivo.clear();
+
+    Clica(*janela, janela->lstvwDados, QStringLiteral("parcial.BalDados"));
+    QCOMPARE(janela->Variaveis().Valor(QStringLiteral("Peso Rotor")), QStringLiteral("'55,00'"));
+    QCOMPARE(janela->Variaveis().Valor(QStringLiteral("Peso Inicial 1")), QStringLiteral("''"));
+    QCOMPARE(janela->Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Peso  g"));
+}
+
+// "Relatório" prints the template and the data file as they are on disk at that moment, with the
+// fields as they stand (typed after the last "Remontar Relatório" too).
+void TstRelatorio::relatorioReleOsArquivosEOsCampos()
+{
+    Modelo(QStringLiteral("Rotor.fr3"), {QStringLiteral("Operador")});
+    const QString dados = Dados(QStringLiteral("job.BalDados"));
+    auto janela = NovaJanela();
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Rotor.fr3"));
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
+    janela->CamposAdicionais()[0]->setText(QStringLiteral("Ana"));
+
+    // "Valor final" wrote the selected file again in the meantime.
+    TArquivoIni ini(dados);
+    ini.WriteString(QStringLiteral("Gramas"), QStringLiteral("Inicial1"), QStringLiteral("9,99"));
+    QVERIFY(ini.Salva());
+    const QString pdf = FPasta->filePath(QStringLiteral("r.pdf"));
+    FDialogos->RespostasArquivo.push_back(pdf);
+    janela->tlbtnRelatorio->click();
+    QVERIFY(QFile::exists(pdf));
+    QCOMPARE(janela->Variaveis().Valor(QStringLiteral("Operador")), QStringLiteral("'Ana'"));
+    QCOMPARE(janela->Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Peso 9,99 g"));
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(texto.waitForFinished());
+    QVERIFY(QString::fromUtf8(texto.readAllStandardOutput()).contains(QStringLiteral("Peso 9,99 g")));
+
+    // The file gone: said, and no PDF.
+    QFile::remove(dados);
+    QFile::remove(pdf);
+    FDialogos->RespostasArquivo.push_back(pdf);
+    janela->tlbtnRelatorio->click();
+    QVERIFY(!QFile::exists(pdf));
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("não existe")));
+}
+
+// A template but no data file: a report of placeholders is not written.
+void TstRelatorio::relatorioSemDadosRecusa()
+{
+    auto janela = NovaJanela();
+    Clica(*janela, janela->lstvwRelatorio, NomeModeloPadrao);
+    janela->tlbtnRelatorio->click();
+    QCOMPARE(FDialogos->Mensagens(),
+             QStringList{QStringLiteral("Não há relatório para gerar: selecione um arquivo de dados de balanceamento.")});
+    QCOMPARE(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).size(), 0);
+}
+
+// The designer saved the selected template: the window reads it again and keeps what was typed
+// and the picture; a template saved elsewhere only refreshes the list.
+void TstRelatorio::modeloGravadoNoDesignerReleMantendoCampos()
+{
+    const QString caminho = Modelo(QStringLiteral("Rotor.fr3"), {QStringLiteral("Cliente"), QStringLiteral("Operador")});
+    Dados(QStringLiteral("job.BalDados"));
+    const QString figura = FPasta->filePath(QStringLiteral("peca.png"));
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::darkGreen);
+    QVERIFY(imagem.save(figura));
+    auto janela = NovaJanela();
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Rotor.fr3"));
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
+    janela->CamposAdicionais()[0]->setText(QStringLiteral("Usina"));
+    janela->CamposAdicionais()[1]->setText(QStringLiteral("Ana"));
+    FDialogos->RespostasArquivo.push_back(figura);
+    janela->btnAdicionarFigura->click();
+
+    TModeloRelatorio m;
+    QString erro;
+    QStringList avisos;
+    QVERIFY(AbreModelo(caminho, m, erro, avisos));
+    m.Paginas[0].Objetos[0].Texto = QStringLiteral("Massa [Peso Inicial 1] g");
+    m.Variaveis.removeAt(1);   // "Operador" no longer in the template
+    QVERIFY(GravaModelo(caminho, m, erro));
+    Modelo(QStringLiteral("Outro.fr3"), {});
+    janela->ModeloGravado(caminho);
+
+    QCOMPARE(janela->lstvwRelatorio->rowCount(), 2);
+    QCOMPARE(janela->Selecionado(janela->lstvwRelatorio), caminho);
+    QCOMPARE(janela->Preview->Documento().Paginas[0].Passos[0].Texto, QStringLiteral("Massa 8,43 g"));
+    QCOMPARE(janela->CamposAdicionais().size(), 1);
+    QCOMPARE(janela->CamposAdicionais()[0]->text(), QStringLiteral("Usina"));
+    QCOMPARE(janela->FiguraRotor(), figura);
+
+    // Picking the same template again keeps them too; another template does not.
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Rotor.fr3"));
+    QCOMPARE(janela->CamposAdicionais()[0]->text(), QStringLiteral("Usina"));
+    QCOMPARE(janela->FiguraRotor(), figura);
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Outro.fr3"));
+    QVERIFY(janela->FiguraRotor().isEmpty());
 }
 
 VX520_TEST_MAIN(TstRelatorio)
