@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -27,7 +28,7 @@ enum class TModoArquivo { Abrir, Salvar };
 std::optional<QString> ExecutaDialogoArquivo(QWidget* dono, const TOpcoesArquivo& opcoes,
                                              TModoArquivo modo, const QString& filtroPadrao)
 {
-    QFileDialog dialogo(dono, opcoes.Titulo);
+    TDialogoArquivoQt dialogo(dono, opcoes.Titulo);
     const QString filtro = opcoes.Filtro.isEmpty() ? filtroPadrao : opcoes.Filtro;
     if (!filtro.isEmpty())
         dialogo.setNameFilter(ConverteFiltro(filtro));
@@ -54,6 +55,26 @@ std::optional<QString> ExecutaDialogoArquivo(QWidget* dono, const TOpcoesArquivo
 }
 
 } // namespace
+
+void TDialogoArquivoQt::accept()
+{
+    // Only the widget dialog has this field; native dialogs hand over the name as typed.
+    const auto* edicao = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString digitado = edicao ? edicao->text() : QString();
+    if (digitado.contains(u'"')) {
+        const QStringList arquivos = selectedFiles();
+        const QString escolhido = arquivos.isEmpty() ? QString() : QFileInfo(arquivos.front()).fileName();
+        if (escolhido != digitado && !escolhido.startsWith(digitado + u'.')) {
+            Dialogos().MessageBox(this, QStringLiteral("Informação"),
+                                  QStringLiteral("O nome \"%1\" contém aspas (\"), que a janela de arquivos não "
+                                                 "aceita num nome digitado. Digite o nome sem aspas.")
+                                      .arg(digitado),
+                                  TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+            return;
+        }
+    }
+    QFileDialog::accept();
+}
 
 TBotaoMensagem TDialogosQt::MessageBox(QWidget* dono, const QString& titulo, const QString& texto,
                                        TIconeMensagem icone, TBotoesMensagem botoes)

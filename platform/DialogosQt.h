@@ -2,6 +2,8 @@
 
 #include "Dialogos.h"
 
+#include <QFileDialog>
+
 // The real dialogs: QMessageBox, QInputDialog, QFileDialog and QDesktopServices.
 class TDialogosQt final : public IDialogos
 {
@@ -16,4 +18,16 @@ public:
     std::optional<QString> EscolherPasta(QWidget* dono, const QString& titulo,
                                          const QString& pastaInicial) override;
     bool AbrirNoShell(const QString& alvo) override;
+};
+
+// The file dialog the real service shows. Qt's own dialog reads a typed name holding double quotes
+// as a list of quoted names and keeps only what is inside them, so "Trabalho \"A\"" would become
+// "A"; such a name is refused with a message and the dialog stays open. A file picked from the list
+// keeps its name, quotes and all.
+class TDialogoArquivoQt : public QFileDialog
+{
+    Q_OBJECT
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override;
 };

@@ -2,6 +2,7 @@
 
 #include "ArquivoDados.h"
 #include "Configuracoes.h"
+#include "DadosAdicionais.h"
 #include "ModeloRelatorio.h"
 #include "MontaPreview.h"
 #include "Variaveis.h"

@@ -332,14 +332,11 @@ void TFrmRelatorio::btnSalvarDadosClick()
     const auto arquivo = Dialogos().SalvarArquivo(this, OpcoesDadosAdicionais());
     if (!arquivo)
         return;
-    TArquivoIni ini(*arquivo);
-    for (const TCampoAdicional& campo : Campos())
-        ini.WriteString(QStringLiteral("Dados Adicionais"), campo.Nome, campo.Texto);
-    ini.WriteString(QStringLiteral("Dados"), QStringLiteral("ImagemPeca"), FFiguraRotor);
-    if (!ini.Salva()) {
+    QString erro;
+    if (!GravaDadosAdicionais(*arquivo, {Campos(), FFiguraRotor}, erro)) {
         Dialogos().MessageBox(this, QStringLiteral("Informação"),
                               QStringLiteral("Não foi possível gravar os dados adicionais em \"%1\".\n%2")
-                                  .arg(QDir::toNativeSeparators(*arquivo), ini.Erro()),
+                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
                               TIconeMensagem::Erro, TBotaoMensagem::Ok);
     }
 }
@@ -351,12 +348,27 @@ void TFrmRelatorio::btnAbrirDadosClick()
     const auto arquivo = Dialogos().AbrirArquivo(this, opcoes);
     if (!arquivo)
         return;
-    const TArquivoIni ini(*arquivo);
-    for (QLineEdit* campo : FCampos)
-        campo->setText(ini.ReadString(QStringLiteral("Dados Adicionais"), campo->property("Rotulo").toString(),
-                                      QString()));
-    FFiguraRotor = ini.ReadString(QStringLiteral("Dados"), QStringLiteral("ImagemPeca"), QString());
+    QStringList nomes;
+    for (const QLineEdit* campo : FCampos)
+        nomes << campo->property("Rotulo").toString();
+    QString erro;
+    QStringList avisos;
+    const auto dados = LeDadosAdicionais(*arquivo, nomes, erro, avisos);
+    if (!dados) {
+        Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
+        return;
+    }
+    for (qsizetype i = 0; i < FCampos.size(); ++i)
+        FCampos[i]->setText(dados->Campos.at(i).Texto);
+    FFiguraRotor = dados->ImagemPeca;
     edtFigura->setText(FFiguraRotor);
+    if (!avisos.isEmpty()) {
+        Dialogos().MessageBox(this, QStringLiteral("Informação"),
+                              QStringLiteral("Estes campos ficaram vazios: um arquivo de dados adicionais não os "
+                                             "guarda (renomeie-os no editor de relatórios).\n%1")
+                                  .arg(avisos.join(u'\n')),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+    }
 }
 
 void TFrmRelatorio::btnAdicionarFiguraClick()

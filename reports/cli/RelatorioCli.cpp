@@ -3,6 +3,7 @@
 #include "ArquivoDados.h"
 #include "ArquivoIni.h"
 #include "ArquivoModelo.h"
+#include "DadosAdicionais.h"
 #include "ExportaDocumento.h"
 #include "MontaPreview.h"
 #include "Preparacao.h"
@@ -127,19 +128,23 @@ TResultadoRelatorioCli GeraRelatorio(const TOpcoesRelatorioCli& opcoes, QChar se
         return falha(erro);
 
     QString figura;
-    QList<TCampoAdicional> campos;
-    std::optional<TArquivoIni> adicionais;
-    if (!opcoes.DadosAdicionais.isEmpty()) {
-        adicionais = LeArquivoPequeno(opcoes.DadosAdicionais, QStringLiteral("O arquivo de dados adicionais"), erro);
-        if (!adicionais)
-            return falha(erro);
-        figura = adicionais->ReadString(QStringLiteral("Dados"), QStringLiteral("ImagemPeca"), QString());
-    }
     // Every field of the template, empty when the file has no value for it, as the report window
     // fills its fields from an opened ".Dados" file.
-    for (const QString& nome : NomesDadosAdicionais(modelo))
-        campos.append({nome, adicionais ? adicionais->ReadString(QStringLiteral("Dados Adicionais"), nome, QString())
-                                        : QString()});
+    const QStringList nomes = NomesDadosAdicionais(modelo);
+    QList<TCampoAdicional> campos;
+    for (const QString& nome : nomes)
+        campos.append({nome, QString()});
+    if (!opcoes.DadosAdicionais.isEmpty()) {
+        QStringList naoLidos;
+        const auto adicionais = LeDadosAdicionais(opcoes.DadosAdicionais, nomes, erro, naoLidos);
+        if (!adicionais)
+            return falha(erro);
+        campos = adicionais->Campos;
+        figura = adicionais->ImagemPeca;
+        for (const QString& aviso : naoLidos)
+            r.Avisos.append(QStringLiteral("dados adicionais \"%1\": %2, o campo sai vazio.")
+                                .arg(QDir::toNativeSeparators(opcoes.DadosAdicionais), aviso));
+    }
     if (!opcoes.Figura.isEmpty())
         figura = opcoes.Figura;
     if (!figura.isEmpty() && !QFileInfo(figura).isFile())

@@ -5,6 +5,7 @@
 #include "DocumentoDesigner.h"
 #include "ExemploVariaveis.h"
 #include "Toque.h"
+#include "Variaveis.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -406,22 +407,38 @@ int TDialogoVariaveis::VariavelSelecionada() const
     return item && item->parent() ? item->data(0, Qt::UserRole).toInt() : -1;
 }
 
-bool TDialogoVariaveis::NomeLivre(const QString& nome) const
+bool TDialogoVariaveis::AceitaNome(const QString& nome, const QString& categoria, int propria)
 {
-    for (const TDeclaracaoVariavel& v : FVariaveis)
-        if (v.Nome == nome)
-            return false;
-    return !nome.isEmpty();
+    const auto recusa = [this](const QString& texto) {
+        Dialogos().MessageBox(this, QStringLiteral("Variables"), texto, TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        return false;
+    };
+    if (const QString motivo = MotivoNomeRecusado(nome); !motivo.isEmpty())
+        return recusa(QStringLiteral("O nome \"%1\" não pode ser usado: %2.").arg(nome, motivo));
+    for (int i = 0; i < FVariaveis.size(); ++i) {
+        if (i == propria)
+            continue;
+        if (FVariaveis[i].Nome == nome)
+            return recusa(QStringLiteral("Já existe uma variável \"%1\".").arg(nome));
+        // The report window's ".Dados" files key these fields without regard to case.
+        if (FVariaveis[i].Categoria.trimmed() == QLatin1String("Dados Adicionais")
+            && categoria.trimmed() == QLatin1String("Dados Adicionais")
+            && QString::compare(FVariaveis[i].Nome, nome, Qt::CaseInsensitive) == 0)
+            return recusa(QStringLiteral("Já existe em \"Dados Adicionais\" a variável \"%1\": os arquivos de dados "
+                                         "não distinguem maiúsculas de minúsculas.").arg(FVariaveis[i].Nome));
+    }
+    return true;
 }
 
 void TDialogoVariaveis::NovaCategoria()
 {
-    const std::optional<QString> nome =
+    const std::optional<QString> resposta =
         Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Nome da categoria:"), QString());
-    if (!nome || nome->trimmed().isEmpty())
+    const QString nome = LimpaNomeVariavel(resposta.value_or(QString()));
+    if (nome.isEmpty())
         return;
-    FCategoriasVazias << nome->trimmed();
-    Lista(nome->trimmed());
+    FCategoriasVazias << nome;
+    Lista(nome);
 }
 
 void TDialogoVariaveis::NovaVariavel()
@@ -432,23 +449,19 @@ void TDialogoVariaveis::NovaVariavel()
                               TIconeMensagem::Informacao, TBotaoMensagem::Ok);
         return;
     }
-    const std::optional<QString> nome =
+    const std::optional<QString> resposta =
         Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Nome da variável:"), QString());
-    if (!nome || nome->trimmed().isEmpty())
+    const QString nome = LimpaNomeVariavel(resposta.value_or(QString()));
+    if (nome.isEmpty() || !AceitaNome(nome, categoria, -1))
         return;
-    if (!NomeLivre(nome->trimmed())) {
-        Dialogos().MessageBox(this, QStringLiteral("Variables"), QStringLiteral("Já existe uma variável \"%1\".").arg(nome->trimmed()),
-                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
-        return;
-    }
     // After the category's last variable, so the category stays together.
     qsizetype posicao = FVariaveis.size();
     for (qsizetype i = 0; i < FVariaveis.size(); ++i)
         if (FVariaveis[i].Categoria == categoria)
             posicao = i + 1;
-    FVariaveis.insert(posicao, {categoria, nome->trimmed(), QStringLiteral("' '")});
+    FVariaveis.insert(posicao, {categoria, nome, QStringLiteral("' '")});
     FCategoriasVazias.removeAll(categoria);
-    Lista(nome->trimmed());
+    Lista(nome);
 }
 
 void TDialogoVariaveis::Renomeia()
@@ -457,18 +470,16 @@ void TDialogoVariaveis::Renomeia()
     if (!item)
         return;
     const QString antigo = item->text(0);
-    const std::optional<QString> nome =
+    const std::optional<QString> resposta =
         Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Novo nome:"), antigo);
-    if (!nome || nome->trimmed().isEmpty() || nome->trimmed() == antigo)
+    const QString novo = LimpaNomeVariavel(resposta.value_or(QString()));
+    if (novo.isEmpty() || novo == antigo)
         return;
-    const QString novo = nome->trimmed();
     if (item->parent()) {
-        if (!NomeLivre(novo)) {
-            Dialogos().MessageBox(this, QStringLiteral("Variables"), QStringLiteral("Já existe uma variável \"%1\".").arg(novo),
-                                  TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        const int i = VariavelSelecionada();
+        if (!AceitaNome(novo, FVariaveis[i].Categoria, i))
             return;
-        }
-        FVariaveis[VariavelSelecionada()].Nome = novo;
+        FVariaveis[i].Nome = novo;
         const QString original = FRenomeadas.key(antigo, antigo);
         if (FOriginais.contains(original))
             FRenomeadas.insert(original, novo);

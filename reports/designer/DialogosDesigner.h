@@ -110,7 +110,9 @@ private:
     void Lista(const QString& selecionar);
     QString CategoriaSelecionada() const;
     int VariavelSelecionada() const;
-    bool NomeLivre(const QString& nome) const;
+    // False, after telling the operator why, for a variable name the template or a ".Dados" file
+    // could not keep; propria is the variable being renamed (-1 for a new one).
+    bool AceitaNome(const QString& nome, const QString& categoria, int propria);
 
     QList<TDeclaracaoVariavel> FVariaveis;
     QStringList FOriginais;               // names the template had

@@ -1,6 +1,7 @@
 #include "ArquivoModelo.h"
 
 #include "GravaArquivo.h"
+#include "Variaveis.h"
 
 #include <QDir>
 #include <QFile>
@@ -421,12 +422,19 @@ void TLeitor::Variaveis(TModeloRelatorio& m)
         }
         TAtributos a(FR, FMotivo);
         TDeclaracaoVariavel v;
-        v.Categoria = a.Texto("categoria");
-        v.Nome = a.Obrigatorio("nome");
+        const qint64 linha = FR.lineNumber();
+        v.Categoria = LimpaNomeVariavel(a.Texto("categoria"));
+        v.Nome = LimpaNomeVariavel(a.Texto("nome"));
         v.Valor = a.Texto("valor");
         a.Fim(FAvisos);
-        m.Variaveis << v;
         FR.skipCurrentElement();
+        // Files written before names were cleaned may hold a name the writer emptied; the rest of
+        // the template is still good.
+        if (v.Nome.isEmpty()) {
+            FAvisos << QStringLiteral("linha %1: variável sem nome, ignorada").arg(linha);
+            continue;
+        }
+        m.Variaveis << v;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "Variaveis.h"
 
+#include "Windows1252.h"
+
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -237,4 +239,56 @@ QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis,
         i = fecha + 1;
     }
     return preenchido;
+}
+
+QString LimpaNomeVariavel(const QString& nome)
+{
+    const QString normal = FormaUnica(nome);
+    QString limpo;
+    limpo.reserve(normal.size());
+    for (qsizetype i = 0; i < normal.size(); ++i) {
+        const QChar c = normal.at(i);
+        if (c.isHighSurrogate() && i + 1 < normal.size() && normal.at(i + 1).isLowSurrogate()) {
+            limpo += c;
+            limpo += normal.at(++i);
+        } else if (!c.isSurrogate() && c.category() != QChar::Other_Control && !c.isNonCharacter()) {
+            limpo += c;
+        }
+    }
+    return limpo.trimmed();
+}
+
+QString MotivoNomeRecusado(const QString& nome)
+{
+    if (nome.contains(u'='))
+        return QStringLiteral("o nome não pode conter \"=\"");
+    if (nome.startsWith(u'[') || nome.startsWith(u';'))
+        return QStringLiteral("o nome não pode começar com \"%1\"").arg(nome.front());
+    // The station's INI files are windows-1252: any other character would come back as "?".
+    for (const uint c : nome.toUcs4()) {
+        const QString caractere = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
+        if (DecodificaWindows1252(CodificaWindows1252(caractere)) != caractere)
+            return QStringLiteral("o caractere \"%1\" não pode ser gravado nos arquivos de dados").arg(caractere);
+    }
+    return QString();
+}
+
+QStringList MotivosNomesDeCampos(const QStringList& nomes)
+{
+    QStringList motivos;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const QString& nome = nomes.at(i);
+        QString motivo = nome.isEmpty() || LimpaNomeVariavel(nome) != nome
+                             ? QStringLiteral("o nome tem brancos nas pontas ou caracteres de controle")
+                             : MotivoNomeRecusado(nome);
+        for (qsizetype j = 0; motivo.isEmpty() && j < i; ++j) {
+            if (nomes.at(j) == nome)
+                motivo = QStringLiteral("o nome se repete");
+            else if (QString::compare(nomes.at(j), nome, Qt::CaseInsensitive) == 0)
+                motivo = QStringLiteral("difere de \"%1\" só em maiúsculas e minúsculas, que os arquivos de dados "
+                                        "não distinguem").arg(nomes.at(j));
+        }
+        motivos << motivo;
+    }
+    return motivos;
 }

@@ -82,3 +82,19 @@ inline constexpr qsizetype LimiteTextoPreenchido = 1 << 20;
 // never scanned again, so a value holding "[...]" prints literally.
 QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis,
                       QChar separador = QLatin1Char('.'));
+
+// A variable or category name as typed or read, fit to be kept: in one Unicode form (NFC), without
+// control characters (the template file could not carry most of them, so the name would change on
+// saving) and without the blanks around it. Empty when nothing is left.
+QString LimpaNomeVariavel(const QString& nome);
+
+// Why a clean name cannot be the key of an additional field in the station's INI files (the
+// ".Dados" file): an "=" inside, a "[" or ";" at the start, or a character windows-1252 cannot hold.
+// Empty when it can.
+QString MotivoNomeRecusado(const QString& nome);
+
+// For a list of additional fields: one reason per name, empty where the name would come back from
+// the ".Dados" file as its own key. Besides MotivoNomeRecusado, a name must be clean (see
+// LimpaNomeVariavel) and must not differ from an earlier one in letter case only, which profile
+// files do not tell apart.
+QStringList MotivosNomesDeCampos(const QStringList& nomes);

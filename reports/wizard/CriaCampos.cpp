@@ -74,7 +74,7 @@ TCampos MontaCampos(const TEscolhasWizard& e)
 {
     TCampos c;
     for (int k = 1; k <= e.NumeroCampos; ++k) {
-        const QString nome = e.Campo(k).trimmed();
+        const QString nome = LimpaNomeVariavel(e.Campo(k));
         c.Declara(c.Adicionais, CategoriaDadosAdicionais, nome, nome);
     }
 

@@ -14,7 +14,8 @@ inline const QString CategoriaDadosAdicionais = QStringLiteral("Dados Adicionais
 inline const QString CategoriaBalanceamento = QStringLiteral("Balanceamento");
 
 // The variables the choices declare, in order: the additional fields under "Dados Adicionais" (names
-// trimmed; empty ones and repeated ones left out, since a variable is declared once), then under
+// cleaned by LimpaNomeVariavel; empty ones and repeated ones left out, since a variable is declared
+// once), then under
 // "Balanceamento" each value whose box is ticked, per plane where it has one — planes 1 and 2 for
 // a two-plane template, otherwise only the chosen bearing. Every value is the text literal of one
 // blank, so a template prepared before the report window fills it shows empty cells.

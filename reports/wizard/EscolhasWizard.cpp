@@ -2,6 +2,7 @@
 
 #include "ArquivoIni.h"
 #include "PastasEspeciais.h"
+#include "Variaveis.h"
 
 #include <QDir>
 
@@ -52,6 +53,26 @@ QString ArquivoDoWizard()
     return PastaDeConfiguracao() + QStringLiteral("Relatório.ini");
 }
 
+QStringList CamposRecusados(const TEscolhasWizard& escolhas)
+{
+    QStringList nomes;
+    QList<int> linhas;
+    for (int k = 1; k <= escolhas.NumeroCampos; ++k) {
+        const QString nome = LimpaNomeVariavel(escolhas.Campo(k));
+        if (!nome.isEmpty() && !nomes.contains(nome)) {
+            nomes << nome;
+            linhas << k;
+        }
+    }
+    QStringList recusados;
+    const QStringList motivos = MotivosNomesDeCampos(nomes);
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        if (!motivos.at(i).isEmpty())
+            recusados << QStringLiteral("Campo %1, \"%2\": %3").arg(linhas.at(i)).arg(nomes.at(i), motivos.at(i));
+    }
+    return recusados;
+}
+
 TEscolhasWizard LeEscolhasWizard(const TArquivoIni& ini)
 {
     const TEscolhasWizard padrao;
@@ -61,7 +82,7 @@ TEscolhasWizard LeEscolhasWizard(const TArquivoIni& ini)
     e.NumeroCampos = std::clamp(ini.ReadInteger(SecaoWizard, ChaveNumeroCampos, padrao.NumeroCampos),
                                 TEscolhasWizard::MinimoCampos, TEscolhasWizard::MaximoCampos);
     for (int k = 1; k <= e.NumeroCampos; ++k)
-        e.Campos << ini.ReadString(SecaoWizard, ChaveCampo(k), QString());
+        e.Campos << LimpaNomeVariavel(ini.ReadString(SecaoWizard, ChaveCampo(k), QString()));
     for (const TChaveCaixa& c : ChavesCaixas)
         e.*c.Campo = ini.ReadBool(SecaoWizard, QString::fromUtf16(c.Chave), padrao.*c.Campo);
     // The bearing list has two entries; any other number would select none.

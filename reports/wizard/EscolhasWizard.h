@@ -34,13 +34,18 @@ struct TEscolhasWizard
     bool operator==(const TEscolhasWizard&) const = default;
 };
 
+// Why some of the field names cannot name a template's additional fields, one line per field
+// ("Campo 3, \"Obs=1\": ..."); empty when all can. Names are taken cleaned (LimpaNomeVariavel);
+// empty ones are skipped and one repeated exactly counts once, as CreateFields takes them.
+QStringList CamposRecusados(const TEscolhasWizard& escolhas);
+
 inline const QString SecaoWizard = QStringLiteral("Relatório");
 
 // The wizard's file: PastaDeConfiguracao() + "Relatório.ini".
 QString ArquivoDoWizard();
 
 // The choices from an INI file, with the defaults for what is missing or unreadable: 8 empty fields,
-// no box ticked, "2 Planos", "Mancal 1". The number of fields is kept within 1 to 8 and a bearing other
+// no box ticked, "2 Planos", "Mancal 1". Field names come cleaned (LimpaNomeVariavel). The number of fields is kept within 1 to 8 and a bearing other
 // than 2 reads as 1, as the wizard's controls would take them.
 TEscolhasWizard LeEscolhasWizard(const TArquivoIni& ini);
 // From the wizard's file; the settings folder is created when missing, and when it cannot be, the

@@ -3,6 +3,7 @@
 #include "DesenhoWizard.h"
 #include "Dialogos.h"
 #include "Toque.h"
+#include "Variaveis.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -384,6 +385,15 @@ void TfrmReportWizard::Finalizar()
     // A name still being typed in the grid counts: moving the current cell commits its editor.
     gridCampos->setCurrentIndex(QModelIndex());
     const TEscolhasWizard escolhas = Escolhas();
+    // Refused here, while the operator can still change them: a template with such a field would
+    // lose its text in every ".Dados" file.
+    if (const QStringList recusados = CamposRecusados(escolhas); !recusados.isEmpty()) {
+        MostraPagina(pgCampos);
+        Dialogos().MessageBox(this, Titulo,
+                              QStringLiteral("Mude o nome destes campos adicionais:\n%1").arg(recusados.join(u'\n')),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        return;
+    }
     QString erro;
     if (!GravaEscolhasWizard(escolhas, erro))
         Dialogos().MessageBox(this, Titulo, QStringLiteral("Não foi possível gravar as escolhas do wizard.\n%1").arg(erro),
@@ -411,7 +421,7 @@ TEscolhasWizard TfrmReportWizard::Escolhas() const
     e.NumeroCampos = spedtCampos->value();
     for (int k = 1; k <= e.NumeroCampos; ++k) {
         const QTableWidgetItem* item = gridCampos->item(k, 0);
-        e.Campos << (item ? item->text() : QString());
+        e.Campos << LimpaNomeVariavel(item ? item->text() : QString());
     }
     e.MostrarGMM = chckgmm->isChecked();
     e.MostrarGramas = chckgramas->isChecked();

@@ -6,8 +6,11 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class TstPlatform : public TTesteBase
@@ -23,6 +26,7 @@ private slots:
     void dialogosTeste_registraERespondeDaFila();
     void dialogosQt_messageBoxDevolveOBotao_data();
     void dialogosQt_messageBoxDevolveOBotao();
+    void dialogosQt_nomeComAspasNaoECortado();
 };
 
 void TstPlatform::formatoLocal_definidoETemporario()
@@ -146,6 +150,40 @@ void TstPlatform::dialogosQt_messageBoxDevolveOBotao()
                          TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao);
     QCOMPARE(int(resposta), esperado);
     QCOMPARE(titulo, QStringLiteral("Confirmação"));
+}
+
+// Qt's file dialog reads a typed name with double quotes as a list of quoted names: "Trabalho "A""
+// would have saved "A.BalDados". The name is refused with a message and the dialog stays open for
+// the operator to type it again.
+void TstPlatform::dialogosQt_nomeComAspasNaoECortado()
+{
+    QTemporaryDir pasta;
+    TDialogosTeste mensagens;
+    QStringList aceitos;
+    QTimer::singleShot(0, [&] {
+        auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialogo);
+        auto* nome = dialogo->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nome);
+        for (const QString& digitado : {QStringLiteral("Trabalho \"A\""), QStringLiteral("Trabalho A")}) {
+            nome->setText(digitado);
+            static_cast<QDialog*>(dialogo)->accept();   // what the "Save" button does
+            aceitos << (dialogo->isVisible() ? QStringLiteral("aberto") : QStringLiteral("aceito"));
+        }
+        if (dialogo->isVisible())
+            dialogo->reject();
+    });
+    TOpcoesArquivo opcoes;
+    opcoes.Filtro = QStringLiteral("Arquivo de Dados|*.BalDados");
+    opcoes.ExtensaoPadrao = QStringLiteral(".BalDados");
+    opcoes.PastaInicial = pasta.path();
+    TDialogosQt reais;
+    const std::optional<QString> arquivo = reais.SalvarArquivo(nullptr, opcoes);
+    QCOMPARE(aceitos, (QStringList{QStringLiteral("aberto"), QStringLiteral("aceito")}));
+    QCOMPARE(arquivo, std::optional<QString>(QDir(pasta.path()).filePath(QStringLiteral("Trabalho A.BalDados"))));
+    QCOMPARE(mensagens.Mensagens().size(), 1);
+    QVERIFY2(mensagens.Mensagens().first().contains(QStringLiteral("\"Trabalho \"A\"\" contém aspas")),
+             qPrintable(mensagens.Mensagens().first()));
 }
 
 VX520_TEST_MAIN(TstPlatform)

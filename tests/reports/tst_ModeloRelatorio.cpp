@@ -24,6 +24,7 @@ private slots:
     void arquivo_ruimRecusadoModeloIntacto();
     void arquivo_ausenteOuGrandeRecusado();
     void arquivo_gruposEEstilos();
+    void arquivo_nomesDeVariaveisLimpos();
 };
 
 namespace {
@@ -302,6 +303,23 @@ void TstModeloRelatorio::arquivo_gruposEEstilos()
     repetido.replace("nome=\"Nota\"", "nome=\"Título\"");
     QVERIFY(!LeModelo(repetido, lido, motivo, avisos));
     QVERIFY2(motivo.contains(QStringLiteral("estilo \"Título\" aparece mais de uma vez")), qPrintable(motivo));
+}
+
+// A skeleton written when field names still kept their control characters: a name made of them
+// alone was written empty and the file refused to open. Names are cleaned as they are read, an
+// empty one is left out with a warning, and the rest of the template opens.
+void TstModeloRelatorio::arquivo_nomesDeVariaveisLimpos()
+{
+    TModeloRelatorio modelo;
+    QString erro;
+    QStringList avisos;
+    QVERIFY2(AbreModelo(TesteBase::Fixture(QStringLiteral("reports/nomes-sujos.fr3")), modelo, erro, avisos),
+             qPrintable(erro));
+    QCOMPARE(avisos, QStringList{QStringLiteral("linha 4: variável sem nome, ignorada")});
+    QCOMPARE(modelo.Variaveis,
+             (QList<TDeclaracaoVariavel>{{QStringLiteral("Dados Adicionais"), QStringLiteral("AB"), QStringLiteral("' '")},
+                                         {QStringLiteral("Dados Adicionais"), QStringLiteral("Nota"), QStringLiteral("' '")},
+                                         {QStringLiteral("Balanceamento"), QStringLiteral("Peso Inicial 1"), QStringLiteral("' '")}}));
 }
 
 VX520_TEST_MAIN(TstModeloRelatorio)

@@ -1,3 +1,4 @@
+#include "ArquivoModelo.h"
 #include "MontaPreview.h"
 #include "Pintor.h"
 #include "Preparacao.h"
@@ -26,6 +27,7 @@ private slots:
     void pdf_data();
     void pdf();
     void semFigura_avisaEGeraSemEla();
+    void dadosAdicionais_campoQueOArquivoNaoGuardaAvisa();
     void erros_data();
     void erros();
 
@@ -280,6 +282,24 @@ void TstRelatorioCli::semFigura_avisaEGeraSemEla()
     QVERIFY(!pagina.isNull());
     QCOMPARE(pagina.pixelColor(CentroDaFigura().toPoint()), QColor(Qt::white));
     QVERIFY(CorPerto(pagina, PontoDaSetaInicial1(), CorVetorInicial, 40));
+}
+
+// A template field a ".Dados" file cannot key ("[Obs]" reads as a section there) comes out empty,
+// and the report says so instead of printing it blank without a word.
+void TstRelatorioCli::dadosAdicionais_campoQueOArquivoNaoGuardaAvisa()
+{
+    const QString p = FPasta->path();
+    TModeloRelatorio modelo;
+    QString erro;
+    QStringList avisos;
+    QVERIFY2(AbreModelo(p + QStringLiteral("/modelo.fr3"), modelo, erro, avisos), qPrintable(erro));
+    modelo.Variaveis.append({QStringLiteral("Dados Adicionais"), QStringLiteral("[Obs]"), QStringLiteral("' '")});
+    QVERIFY2(GravaModelo(p + QStringLiteral("/obs.fr3"), modelo, erro), qPrintable(erro));
+    const TExecucao e = Executa({p + "/obs.fr3", p + "/exaustor ex450.BalDados", "--dados", p + "/os.Dados",
+                                 "--figura", FFigura, "-o", p + "/obs.pdf"});
+    QVERIFY2(e.Codigo == 0, qPrintable(e.Erro));
+    QVERIFY2(e.Erro.contains(QStringLiteral("campo \"[Obs]\": o nome não pode começar com \"[\", o campo sai vazio.")),
+             qPrintable(e.Erro));
 }
 
 void TstRelatorioCli::erros_data()

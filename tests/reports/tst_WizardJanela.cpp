@@ -45,6 +45,7 @@ private slots:
     void finalizar_gravaEEntrega();
     void finalizar_nomeAindaEmEdicaoConta();
     void finalizar_falhaAoGravarAvisaEFecha();
+    void finalizar_nomeQueOArquivoNaoGuardaERecusado();
     void cancelar_naoGrava();
     void figuras_escolhidaEApagada();
     void centradoNoPai();
@@ -335,6 +336,31 @@ void TstWizardJanela::finalizar_falhaAoGravarAvisaEFecha()
     QCOMPARE(FDialogos->Mensagens().size(), 1);
     QVERIFY(FDialogos->Mensagens().first().startsWith(QStringLiteral("Não foi possível gravar as escolhas do wizard.")));
     QVERIFY(QFile::remove(pastaConfig));
+}
+
+// A name a ".Dados" file cannot key is refused while the operator can still change it; control
+// characters typed into a name are dropped.
+void TstWizardJanela::finalizar_nomeQueOArquivoNaoGuardaERecusado()
+{
+    int chamadas = 0;
+    TfrmReportWizard w(FJanelas);
+    w.AoFinalizar = [&](const TEscolhasWizard&) { ++chamadas; };
+    w.Abre();
+    EscreveCampo(w.gridCampos, 1, QStringLiteral("Cli\u0001ente "));
+    EscreveCampo(w.gridCampos, 2, QStringLiteral("Obs=1"));
+    w.Finalizar();
+    QCOMPARE(chamadas, 0);
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.PaginaAtual(), int(TfrmReportWizard::pgCampos));
+    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QVERIFY2(FDialogos->Mensagens().first().contains(QStringLiteral("Campo 2, \"Obs=1\"")),
+             qPrintable(FDialogos->Mensagens().first()));
+    QVERIFY(!QFile::exists(ArquivoDoWizard()));
+
+    EscreveCampo(w.gridCampos, 2, QStringLiteral("Obs 1"));
+    w.Finalizar();
+    QCOMPARE(chamadas, 1);
+    QCOMPARE(LeEscolhasWizard().Campos.mid(0, 2), (QStringList{QStringLiteral("Cliente"), QStringLiteral("Obs 1")}));
 }
 
 void TstWizardJanela::cancelar_naoGrava()

@@ -35,6 +35,9 @@ private slots:
     void ini_deOitoParaTresCampos();
     void ini_umPlanoMancal2();
     void ini_arquivoDeReferencia();
+    void nomesDosCampos_limposEReabertos();
+    void camposRecusados_data();
+    void camposRecusados();
 };
 
 namespace {
@@ -443,6 +446,64 @@ void TstWizardNucleo::ini_arquivoDeReferencia()
     if (qEnvironmentVariableIsSet("VX520_REGENERA_FIXTURES"))
         GravaBytes(esperado, salvo);
     QCOMPARE(salvo, LeBytes(esperado));
+}
+
+
+// Control characters in a field name, typed or read from "Relatório.ini", would be dropped by the
+// template writer: the name would change on saving, and a name made of them alone would leave a
+// template that cannot be opened. They are dropped first, and an empty name declares nothing.
+void TstWizardNucleo::nomesDosCampos_limposEReabertos()
+{
+    const TArquivoIni ini = TArquivoIni::DeBytes(
+        "[Relat\xF3rio]\r\nNumeroCampos=3\r\nCampo1=\x01\x02\r\nCampo2=A\x7F" "B\r\nCampo3=\x9DNota \r\n");
+    QCOMPARE(LeEscolhasWizard(ini).Campos, (QStringList{QString(), QStringLiteral("AB"), QStringLiteral("Nota")}));
+
+    TEscolhasWizard e;
+    e.NumeroCampos = 4;
+    e.Campos = {QStringLiteral("\u0001\u0002"), QStringLiteral("A\u0001B"), QStringLiteral("\u0085Nota"),
+                QStringLiteral("Pec\u0327a")};
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("esqueleto.fr3"));
+    QString erro;
+    QVERIFY2(GravaModelo(arquivo, CreateFields(e), erro), qPrintable(erro));
+    TModeloRelatorio lido;
+    QStringList avisos;
+    QVERIFY2(AbreModelo(arquivo, lido, erro, avisos), qPrintable(erro));
+    QVERIFY(avisos.isEmpty());
+    QCOMPARE(lido, CreateFields(e));
+    QStringList nomes;
+    for (const TDeclaracaoVariavel& v : lido.Variaveis)
+        nomes << v.Nome;
+    QCOMPARE(nomes, (QStringList{QStringLiteral("AB"), QStringLiteral("Nota"), QStringLiteral("Peça")}));
+    QVERIFY(CamposRecusados(e).isEmpty());
+}
+
+void TstWizardNucleo::camposRecusados_data()
+{
+    QTest::addColumn<QStringList>("campos");
+    QTest::addColumn<QStringList>("recusados");
+
+    QTest::newRow("nomes comuns") << QStringList{"Cliente", "Peça", "Ordem de Serviço", "a;b", "Nota]", "Cliente"}
+                                  << QStringList{};
+    QTest::newRow("igual, colchete, ponto e vírgula")
+        << QStringList{"Obs=1", "", "[Obs]", ";nota"}
+        << QStringList{"Campo 1, \"Obs=1\"", "Campo 3, \"[Obs]\"", "Campo 4, \";nota\""};
+    QTest::newRow("fora do windows-1252") << QStringList{"Cliente", QStringLiteral("Δ médio")}
+                                          << QStringList{QStringLiteral("Campo 2, \"Δ médio\"")};
+    QTest::newRow("só maiúsculas") << QStringList{"Cliente", "CLIENTE"} << QStringList{"Campo 2, \"CLIENTE\""};
+}
+
+void TstWizardNucleo::camposRecusados()
+{
+    QFETCH(QStringList, campos);
+    QFETCH(QStringList, recusados);
+    TEscolhasWizard e;
+    e.NumeroCampos = int(campos.size());
+    e.Campos = campos;
+    const QStringList obtidos = CamposRecusados(e);
+    QCOMPARE(obtidos.size(), recusados.size());
+    for (qsizetype i = 0; i < recusados.size(); ++i)
+        QVERIFY2(obtidos[i].startsWith(recusados[i] + u':'), qPrintable(obtidos[i]));
 }
 
 VX520_TEST_MAIN(TstWizardNucleo)

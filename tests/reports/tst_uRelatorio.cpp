@@ -37,6 +37,7 @@ private slots:
     void dadosAntesDoModelo();
     void modeloSemDadosAdicionais();
     void camposAdicionaisNoRelatorio();
+    void dadosAdicionaisQueOArquivoNaoGuardaRecusados();
     void quatroCasasSoNosValoresPorPlano();
     void nomesComFr3();
     void figuraDaPeca();
@@ -288,6 +289,36 @@ void TstRelatorio::camposAdicionaisNoRelatorio()
     Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Outro.fr3"));
     QCOMPARE(janela->CamposAdicionais().size(), 1);
     QVERIFY(janela->CamposAdicionais()[0]->text().isEmpty());
+}
+
+// A field named "Obs=1" (a template made elsewhere) would be written as a key that reads back as
+// "Obs": saving is refused with a message naming it, and nothing is written.
+void TstRelatorio::dadosAdicionaisQueOArquivoNaoGuardaRecusados()
+{
+    Modelo(QStringLiteral("Obs.fr3"), {QStringLiteral("Cliente"), QStringLiteral("Obs=1")});
+    auto janela = NovaJanela();
+    Clica(*janela, janela->lstvwRelatorio, QStringLiteral("Obs.fr3"));
+    QCOMPARE(janela->CamposAdicionais().size(), 2);
+    janela->CamposAdicionais()[1]->setText(QStringLiteral("frágil"));
+    const QString adicionais = FPasta->filePath(QStringLiteral("obs.Dados"));
+    FDialogos->RespostasArquivo.push_back(adicionais);
+    janela->btnSalvarDados->click();
+    QVERIFY(!QFile::exists(adicionais));
+    QCOMPARE(FDialogos->Mensagens().size(), 1);
+    QVERIFY2(FDialogos->Mensagens().first().contains(QStringLiteral("campo \"Obs=1\"")),
+             qPrintable(FDialogos->Mensagens().first()));
+
+    // Opening a file that has the field under another spelling leaves it empty, and says why.
+    QFile arquivo(adicionais);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write("[Dados Adicionais]\r\nCliente=Usina\r\nObs=1=x\r\n");
+    arquivo.close();
+    FDialogos->RespostasArquivo.push_back(adicionais);
+    janela->btnAbrirDados->click();
+    QCOMPARE(janela->CamposAdicionais()[0]->text(), QStringLiteral("Usina"));
+    QVERIFY(janela->CamposAdicionais()[1]->text().isEmpty());
+    QCOMPARE(FDialogos->Mensagens().size(), 2);
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("campo \"Obs=1\"")));
 }
 
 void TstRelatorio::quatroCasasSoNosValoresPorPlano()

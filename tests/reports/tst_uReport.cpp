@@ -430,6 +430,20 @@ void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
     dv.Apaga();
     QCOMPARE(dv.Resultado().size(), 1);
 
+    // Names a ".Dados" file could not key are refused; control characters and blanks are dropped.
+    TDialogoVariaveis dn({{QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")}});
+    dn.Arvore->setCurrentItem(dn.Arvore->topLevelItem(0));
+    FDialogos->RespostasTexto = {QStringLiteral("Obs=1"), QStringLiteral("[Obs]"), QStringLiteral("cliente"),
+                                 QStringLiteral("\u0001\u0002"), QStringLiteral(" Nota\u0007 ")};
+    const qsizetype mensagens = FDialogos->Mensagens().size();
+    for (int i = 0; i < 5; ++i)
+        dn.NovaVariavel();
+    QCOMPARE(FDialogos->Mensagens().size(), mensagens + 3);
+    QVERIFY(FDialogos->Mensagens()[mensagens].contains(QStringLiteral("\"Obs=1\" não pode ser usado")));
+    QVERIFY(FDialogos->Mensagens()[mensagens + 2].contains(QStringLiteral("maiúsculas")));
+    QCOMPARE(dn.Resultado().size(), 2);
+    QCOMPARE(dn.Resultado().last().Nome, QStringLiteral("Nota"));
+
     // Data: the program's variables; a ticked one is declared with a blank value.
     TDialogoDados dd({});
     QTreeWidgetItem* balanceamento = dd.Arvore->findItems(QStringLiteral("Balanceamento"), Qt::MatchExactly).value(0);
