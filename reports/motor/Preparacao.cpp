@@ -124,7 +124,9 @@ QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRel
     }
     // Only the header has been read so far: the limits are checked before a pixel is decoded.
     const qint64 pixels = qint64(tamanho.width()) * tamanho.height();
-    const bool reduzAoLer = leitor.supportsOption(QImageIOHandler::ScaledSize);
+    // Other decoders that take a size to read at (PNG among them) still decode the whole picture
+    // first and reduce it afterwards.
+    const bool reduzAoLer = leitor.format() == "jpeg" || leitor.format() == "jpg";
     const int bitsPorPixel = leitor.imageFormat() == QImage::Format_Invalid
                                  ? 32
                                  : QImage::toPixelFormat(leitor.imageFormat()).bitsPerPixel();
@@ -152,20 +154,23 @@ QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRel
         return {};
     }
     FOrcamento -= custo;
-    if (alvo != tamanho)
+    if (reduzAoLer && alvo != tamanho)
         leitor.setScaledSize(alvo);
     QImage imagem = leitor.read();
     if (imagem.isNull()) {
         Avisa(QStringLiteral("não pôde ser lida (%1)").arg(leitor.errorString()));
         return {};
     }
+    // The picture's resolution is taken as read, before any reduction (the JPEG decoder reports
+    // the file's own even for the reduced picture); reduced, it is scaled along, so a picture at
+    // its own size covers the same paper with fewer pixels.
+    const double porMetroX = imagem.dotsPerMeterX() > 0 ? imagem.dotsPerMeterX() : 96 / 0.0254;
+    const double porMetroY = imagem.dotsPerMeterY() > 0 ? imagem.dotsPerMeterY() : 96 / 0.0254;
+    if (imagem.size() != impresso)
+        imagem = imagem.scaled(impresso, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (imagem.size() != mostrado) {
-        // Automatic size prints the picture at its own size: the fewer pixels cover the same paper.
-        const double fator = double(imagem.width()) / mostrado.width();
-        const double porMetroX = imagem.dotsPerMeterX() > 0 ? imagem.dotsPerMeterX() : 96 / 0.0254;
-        const double porMetroY = imagem.dotsPerMeterY() > 0 ? imagem.dotsPerMeterY() : 96 / 0.0254;
-        imagem.setDotsPerMeterX(std::max(1, qRound(porMetroX * fator)));
-        imagem.setDotsPerMeterY(std::max(1, qRound(porMetroY * double(imagem.height()) / mostrado.height())));
+        imagem.setDotsPerMeterX(std::max(1, qRound(porMetroX * imagem.width() / mostrado.width())));
+        imagem.setDotsPerMeterY(std::max(1, qRound(porMetroY * imagem.height() / mostrado.height())));
     }
     FLidas.insert(chaveAlvo, imagem);
     return imagem;
