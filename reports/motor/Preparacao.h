@@ -83,14 +83,15 @@ constexpr qint64 MaximoPixels = 4'000'000;
 // A picture file over this is not read at all.
 constexpr qint64 MaximoBytesArquivo = 64 * 1024 * 1024;
 // Formats decoded whole before being reduced (PNG, BMP, GIF, ...): most bytes of the whole picture
-// in memory (32 megapixels at 4 bytes each).
-constexpr qint64 MaximoBytesInteira = 128'000'000;
+// in memory (16 megapixels at 4 bytes each; a third of a second to decode, half a second with the
+// processor shared).
+constexpr qint64 MaximoBytesInteira = 64'000'000;
 // Formats whose decoder reduces while reading (JPEG): most pixels of the picture as stored.
 constexpr qint64 MaximoPixelsReduzida = 120'000'000;
 // Pixels a whole template may decode. A picture counts the pixels its decoder produces (the whole
 // picture, or for JPEG a sixteenth of it, and never less than what it keeps); a picture named
 // again at the same printed size is decoded once and counts once.
-constexpr qint64 OrcamentoPixels = 64'000'000;
+constexpr qint64 OrcamentoPixels = 16'000'000;
 } // namespace LimitesFigura
 
 // Called with a copy of each object before it is prepared: the program may change what it prints

@@ -267,14 +267,14 @@ void TstPreparacao::figura_ajusteProporcionalCentrado()
              QRectF(50, 60, 200, 100));
 }
 
-// The hostile template of a few kilobytes: one picture of 5600 × 5600 named 40 times from the
-// template's folder, and 40 embedded copies at as many sizes. The named one is decoded once, at the
-// size it prints; the copies stop at the template's budget, each with a warning, so preparing
-// stays within a few hundred megabytes instead of decoding 80 pictures of 125 MB each.
+// The hostile template: one picture of 4000 × 4000 (as large as a PNG may be) named 40 times from
+// the template's folder, and 40 embedded copies at as many sizes. The named one is decoded once, at
+// the size it prints; the copies are past the template's budget, each with a warning, so preparing
+// stays within a hundred megabytes instead of decoding 80 pictures of 64 MB each.
 void TstPreparacao::figuras_repetidasDentroDoOrcamento()
 {
     QTemporaryDir pasta;
-    QImage grande(5600, 5600, QImage::Format_RGB32);
+    QImage grande(4000, 4000, QImage::Format_RGB32);
     grande.fill(QColor(30, 90, 160));
     QByteArray png;
     {
@@ -314,16 +314,16 @@ void TstPreparacao::figuras_repetidasDentroDoOrcamento()
     QDir::setCurrent(atual);
 
     const QList<TPassoDesenho>& passos = documento.Paginas[0].Passos;
-    QCOMPARE(passos.size(), 41);
+    QCOMPARE(passos.size(), 40);
     for (const TPassoDesenho& passo : passos) {
         // a 10 cm box at 300 dpi
         QCOMPARE(passo.Imagem.size(), QSize(1181, 1181));
         QCOMPARE(passo.Imagem.pixelColor(500, 500), QColor(30, 90, 160));
     }
     QCOMPARE(passos[39].Imagem.constBits(), passos[0].Imagem.constBits());
-    QCOMPARE(documento.Avisos.size(), 39);
+    QCOMPARE(documento.Avisos.size(), 40);
     QCOMPARE(documento.Avisos.first(),
-             QStringLiteral("A figura embutida em \"Picture42\" ficou de fora: as figuras do modelo passam de 64 megapixels."));
+             QStringLiteral("A figura embutida em \"Picture41\" ficou de fora: as figuras do modelo passam de 16 megapixels."));
 }
 
 // A camera's JPEG far larger than the page is reduced while it is read; a PNG that would need more
@@ -346,9 +346,11 @@ void TstPreparacao::figuras_grandesReduzidasAoImprimir()
         QVERIFY(imagem.save(pngGrande, "PNG"));
     }
     const QString jpegAutomatico = pasta.filePath(QStringLiteral("automatico.jpg"));
-    QImage propria(4000, 3000, QImage::Format_RGB32);
+    QImage propria(2400, 2000, QImage::Format_RGB32);
     propria.fill(Qt::red);
     QVERIFY(propria.save(pngAutomatico, "PNG"));
+    propria = QImage(4000, 3000, QImage::Format_RGB32);
+    propria.fill(Qt::red);
     propria.setDotsPerMeterX(5000);
     propria.setDotsPerMeterY(5000);
     QVERIFY(propria.save(jpegAutomatico, "JPEG"));
@@ -364,15 +366,16 @@ void TstPreparacao::figuras_grandesReduzidasAoImprimir()
 
     const TDocumentoPreparado documento = Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(jpeg));
     QCOMPARE(documento.Avisos, QStringList{QStringLiteral("A figura \"%1\" de \"Picture1\" tem 8000 × 5000 pixels, "
-                                                          "acima do limite de 32 megapixels para figuras deste tipo.")
+                                                          "acima do limite de 16 megapixels para figuras deste tipo.")
                                                .arg(QDir::toNativeSeparators(pngGrande))});
     const QList<TPassoDesenho>& passos = documento.Paginas[0].Passos;
     QCOMPARE(passos.size(), 3);
     QCOMPARE(passos[0].Imagem.size(), QSize(2309, 1732));   // 4 megapixels at most, as 4:3
-    // 4000 × 3000 at 96 dpi (PNG) and at 127 dpi (JPEG) on paper, whatever pixels are kept
-    for (const auto& [passo, noPapel] : {std::pair{1, QSizeF(10583.3, 7937.5)}, std::pair{2, QSizeF(8000, 6000)}}) {
+    // 2400 × 2000 at 96 dpi (PNG) and 4000 × 3000 at 127 dpi (JPEG) on paper, whatever pixels are kept
+    for (const auto& [passo, tamanho, noPapel] : {std::tuple{1, QSize(2190, 1825), QSizeF(6350, 5291.7)},
+                                                  std::tuple{2, QSize(2309, 1732), QSizeF(8000, 6000)}}) {
         const QImage& imagem = passos[passo].Imagem;
-        QCOMPARE(imagem.size(), QSize(2309, 1732));
+        QCOMPARE(imagem.size(), tamanho);
         const QRectF reduzida = RetanguloDaFigura(QRectF(0, 0, 10, 10), imagem, TAjusteFigura::afAutomatico);
         QVERIFY2(std::abs(reduzida.width() - noPapel.width()) < 10 && std::abs(reduzida.height() - noPapel.height()) < 10,
                  qPrintable(QStringLiteral("%1 × %2").arg(reduzida.width()).arg(reduzida.height())));
