@@ -10,6 +10,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <tuple>
+#include <utility>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
