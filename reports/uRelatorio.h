@@ -152,6 +152,7 @@ private:
     TVariaveisRelatorio FVariaveis;
     QString FFiguraRotor;
     QString FCaminhoModelo;           // the template loaded; empty when none is
+    QStringList FAvisosMostrados;     // the pictures left out, as last told to the operator
     QWidget* FConteudoCampos = nullptr;
     QList<QLineEdit*> FCampos;
     QList<QLabel*> FRotulos;

@@ -191,7 +191,17 @@ void TFrmRelatorio::PreparaRelatorio()
     const QString titulo = TituloDoModelo();
     if (!titulo.isEmpty())
         documento.Nome = titulo;
+    const QStringList avisos = documento.Avisos;
     Preview->Mostra(documento);
+    // A picture left out is said once, not again each time the same report is rebuilt.
+    if (!avisos.isEmpty() && avisos != FAvisosMostrados) {
+        Dialogos().MessageBox(this, QStringLiteral("Informação"),
+                              avisos.join(u'\n')
+                                  + (avisos.size() == 1 ? QStringLiteral("\nO relatório sai sem ela.")
+                                                        : QStringLiteral("\nO relatório sai sem elas.")),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+    }
+    FAvisosMostrados = avisos;
 }
 
 bool TFrmRelatorio::Remonta(bool leModelo)

@@ -1,22 +1,36 @@
 // What the operator waits for in the report window: "Gerar Relatório" (the standard template with a
 // photo of the part filled with a job, prepared and written as PDF) against 100 ms, and one page of
-// the preview drawn at 100 % against 30 ms.
+// the preview drawn at 100 % against 30 ms. And a template at each of the format's limits, opened
+// as the window opens it when it is clicked (read and prepared), against 1 s and 500 MB: each is
+// measured in a process of its own, so its peak memory (the program's start included) is its own.
+#include "ArquivoModelo.h"
 #include "ExportaDocumento.h"
 #include "MontaPreview.h"
 #include "Pintor.h"
 #include "Preparacao.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -135,6 +149,254 @@ void BM_DesenhaPagina100(benchmark::State& state)
 }
 BENCHMARK(BM_DesenhaPagina100)->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// ---- templates at the limits ----
+
+constexpr double MetaAberturaMs = 1000;
+constexpr double MetaPicoMB = 500;
+const char* const OpcaoAbre = "--abre";
+
+// In the measured process: the template read and prepared as the report window does when it is
+// clicked, with the template's own values and the part's picture. Prints the milliseconds.
+int AbreEPrepara(const QString& caminho, const QString& figura)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    TModeloRelatorio modelo;
+    QString erro;
+    QStringList avisos;
+    if (!AbreModelo(caminho, modelo, erro, avisos)) {
+        std::fprintf(stderr, "%s\n", qPrintable(erro));
+        return 1;
+    }
+    TVariaveisRelatorio variaveis;
+    for (const TDeclaracaoVariavel& d : modelo.Variaveis)
+        if (!variaveis.AdicionaVariavel(d.Nome, d.Categoria, d.Valor))
+            variaveis.DefineValor(d.Nome, d.Valor);
+    const TDocumentoPreparado documento = Prepara(modelo, variaveis, u',', CarregaFiguraPeca(figura));
+    qint64 passos = 0;
+    for (const TPaginaPreparada& p : documento.Paginas)
+        passos += p.Passos.size();
+    // The high-water mark of this process's own memory: a spawned child's resource usage would also
+    // count what its parent held before the exec.
+    QFile status(QStringLiteral("/proc/self/status"));
+    double picoMB = -1;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linha : status.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                picoMB = linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    std::printf("%.1f %.1f %lld %lld\n", relogio.nsecsElapsed() / 1e6, picoMB, static_cast<long long>(passos),
+                static_cast<long long>(documento.Avisos.size()));
+    return 0;
+}
+
+QByteArray PngPlano(QSize tamanho, QColor cor)
+{
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return png;
+}
+
+TModeloRelatorio ModeloComPaginas(int paginas)
+{
+    TModeloRelatorio m;
+    m.Nome = QStringLiteral("Limite");
+    for (int i = 0; i < paginas; ++i)
+        m.AdicionaPagina();
+    return m;
+}
+
+// Appended with a name of its own: the designer's search for a free name is made for one object
+// at a time, not for thousands.
+TObjetoRelatorio& Poe(TModeloRelatorio& m, int pagina, TTipoObjeto tipo, const QRect& geometria)
+{
+    TObjetoRelatorio o;
+    o.Tipo = tipo;
+    o.Nome = PrefixoNome(tipo) + QString::number(m.NumeroObjetos() + 1);
+    o.Geometria = geometria;
+    m.Paginas[pagina].Objetos.append(o);
+    return m.Paginas[pagina].Objetos.last();
+}
+
+TDeclaracaoVariavel Declaracao(int i)
+{
+    return {i % 2 ? QStringLiteral("Dados Adicionais") : QStringLiteral("Balanceamento"), QStringLiteral("Variável %1").arg(i),
+            CitaTexto(QStringLiteral("valor %1").arg(i))};
+}
+
+struct TLimite
+{
+    const char* Nome;
+    QString Modelo;
+    QString Figura;
+};
+
+// The templates, written once into pasta: each at one limit, the others modest.
+std::vector<TLimite> EscreveLimites(const QString& pasta)
+{
+    std::vector<TLimite> limites;
+    const auto grava = [&](const char* nome, const TModeloRelatorio& m, const QString& figura = {}) {
+        const QString caminho = pasta + QLatin1Char('/') + QLatin1String(nome) + QStringLiteral(".fr3");
+        QString erro;
+        if (!GravaModelo(caminho, m, erro))
+            qFatal("%s", qPrintable(erro));
+        limites.push_back({nome, caminho, figura});
+    };
+
+    // Objects: every page full of memos that each fill three references.
+    TModeloRelatorio objetos = ModeloComPaginas(ArquivoModelo::MaximoPaginas);
+    for (int i = 0; i < 40; ++i)
+        objetos.Variaveis.append(Declaracao(i));
+    for (int i = 0; i < ArquivoModelo::MaximoObjetos; ++i) {
+        TObjetoRelatorio& o = Poe(objetos, i % ArquivoModelo::MaximoPaginas, TTipoObjeto::otMemo,
+                                  QRect(100, 100 + (i / 100) * 50, 1900, 40));
+        o.Texto = QStringLiteral("[Variável %1]: [Variável %2] ([Variável %3])").arg(i % 40).arg((i + 1) % 40).arg((i + 2) % 40);
+    }
+    grava("objetos", objetos);
+
+    // Variables: all declared, alternating categories, each printed by a memo.
+    TModeloRelatorio variaveis = ModeloComPaginas(20);
+    for (int i = 0; i < ArquivoModelo::MaximoVariaveis; ++i) {
+        variaveis.Variaveis.append(Declaracao(i));
+        Poe(variaveis, i % 20, TTipoObjeto::otMemo, QRect(100, 100 + (i / 20) * 25, 1900, 25)).Texto =
+            QStringLiteral("[Variável %1]").arg(i);
+    }
+    grava("variaveis", variaveis);
+
+    // Styles: all declared, each applied to a memo.
+    TModeloRelatorio estilos = ModeloComPaginas(5);
+    for (int i = 0; i < ArquivoModelo::MaximoEstilos; ++i) {
+        TEstiloNomeado e;
+        e.Nome = QStringLiteral("Estilo %1").arg(i);
+        e.Estilo.TamanhoFonte = 8 + i % 20;
+        estilos.Estilos.append(e);
+        TObjetoRelatorio& o = Poe(estilos, i % 5, TTipoObjeto::otMemo, QRect(100, 100 + (i / 5) * 25, 1900, 25));
+        o.NomeEstilo = e.Nome;
+        o.Estilo = e.Estilo;
+        o.Texto = e.Nome;
+    }
+    grava("estilos", estilos);
+
+    // The picture budget: the largest PNG decoded whole (16 megapixels), named 40 times and
+    // embedded 40 times at as many sizes.
+    const QByteArray grande = PngPlano(QSize(4000, 4000), QColor(30, 90, 160));
+    QDir(pasta).mkdir(QStringLiteral("fotos"));
+    QFile arquivo(pasta + QStringLiteral("/fotos/grande.png"));
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(grande) != grande.size())
+        qFatal("não foi possível gravar a figura");
+    arquivo.close();
+    TModeloRelatorio figuras = ModeloComPaginas(2);
+    for (int i = 0; i < 80; ++i) {
+        TObjetoRelatorio& o = Poe(figuras, i / 40, TTipoObjeto::otFigura,
+                                  QRect(100, 100, 1000 + 10 * (i % 40), 1000 + 10 * (i % 40)));
+        o.Ajuste = TAjusteFigura::afEsticadoProporcional;
+        if (i < 40)
+            o.ArquivoFigura = QStringLiteral("fotos/grande.png");
+        else
+            o.FiguraPng = grande;
+    }
+    grava("figuras", figuras);
+
+    // A camera's photo, 12000 × 9000 JPEG, as the part's picture of a full page.
+    QImage foto(12000, 9000, QImage::Format_RGB32);
+    for (int y = 0; y < foto.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(foto.scanLine(y));
+        for (int x = 0; x < foto.width(); ++x)
+            linha[x] = qRgb((x / 7 + y / 3) % 256, (x * y / 9973) % 256, (x ^ y) % 256);
+    }
+    const QString camera = pasta + QStringLiteral("/fotos/camera.jpg");
+    if (!foto.save(camera, "JPEG", 90))
+        qFatal("não foi possível gravar a foto");
+    foto = QImage();
+    TModeloRelatorio peca = ModeloComPaginas(1);
+    TObjetoRelatorio& p = peca.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100, 1900, 2700));
+    p.Nome = QStringLiteral("PicturePeca");
+    p.Ajuste = TAjusteFigura::afEsticadoProporcional;
+    grava("foto-camera", peca, camera);
+    return limites;
+}
+
+struct TMedida
+{
+    double Ms = -1;
+    double PicoMB = -1;
+    QByteArray Saida;
+};
+
+// One run of this program in AbreEPrepara, its peak resident memory from the kernel.
+TMedida MedeEmProcesso(const TLimite& limite)
+{
+    TMedida medida;
+    const QByteArray programa = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray modelo = QFile::encodeName(limite.Modelo);
+    const QByteArray figura = QFile::encodeName(limite.Figura);
+    char* argumentos[] = {const_cast<char*>(programa.constData()), const_cast<char*>(OpcaoAbre),
+                          const_cast<char*>(modelo.constData()), const_cast<char*>(figura.constData()), nullptr};
+    int cano[2];
+    if (pipe(cano) != 0)
+        return medida;
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_adddup2(&acoes, cano[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&acoes, cano[0]);
+    pid_t filho = 0;
+    const int falha = posix_spawn(&filho, programa.constData(), &acoes, nullptr, argumentos, environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    close(cano[1]);
+    if (falha != 0) {
+        close(cano[0]);
+        return medida;
+    }
+    char bloco[256];
+    ssize_t lidos = 0;
+    while ((lidos = read(cano[0], bloco, sizeof bloco)) > 0)
+        medida.Saida.append(bloco, lidos);
+    close(cano[0]);
+    int estado = 0;
+    if (waitpid(filho, &estado, 0) != filho || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0)
+        return medida;
+    const QList<QByteArray> campos = medida.Saida.trimmed().split(' ');
+    medida.Ms = campos.value(0).toDouble();
+    medida.PicoMB = campos.value(1).toDouble();
+    return medida;
+}
+
+void BM_AbreNoLimite(benchmark::State& state)
+{
+    QTemporaryDir pasta;
+    const std::vector<TLimite> limites = EscreveLimites(pasta.path());
+    bool dentro = true;
+    for (auto _ : state) {
+        for (const TLimite& limite : limites) {
+            TMedida pior;
+            for (int i = 0; i < 3; ++i) {
+                const TMedida m = MedeEmProcesso(limite);
+                if (m.Ms < 0) {
+                    state.SkipWithError(limite.Nome);
+                    return;
+                }
+                pior.Ms = std::max(pior.Ms, m.Ms);
+                pior.PicoMB = std::max(pior.PicoMB, m.PicoMB);
+                pior.Saida = m.Saida;
+            }
+            const QList<QByteArray> campos = pior.Saida.trimmed().split(' ');
+            std::printf("abrir no limite: %-12s %7.1f ms (meta %4.0f)   pico %6.1f MB (meta %3.0f)   %s passos, %s avisos\n",
+                        limite.Nome, pior.Ms, MetaAberturaMs, pior.PicoMB, MetaPicoMB, campos.value(2).constData(),
+                        campos.value(3).constData());
+            state.counters[std::string(limite.Nome) + "_ms"] = pior.Ms;
+            state.counters[std::string(limite.Nome) + "_MB"] = pior.PicoMB;
+            dentro = dentro && pior.Ms <= MetaAberturaMs && pior.PicoMB <= MetaPicoMB;
+        }
+    }
+    if (!dentro)
+        state.SkipWithError("um modelo no limite passou de 1 s ou de 500 MB");
+}
+BENCHMARK(BM_AbreNoLimite)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -142,6 +404,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], OpcaoAbre) == 0)
+        return AbreEPrepara(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

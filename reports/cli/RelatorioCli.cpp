@@ -147,9 +147,6 @@ TResultadoRelatorioCli GeraRelatorio(const TOpcoesRelatorioCli& opcoes, QChar se
     }
     if (!opcoes.Figura.isEmpty())
         figura = opcoes.Figura;
-    if (!figura.isEmpty() && !QFileInfo(figura).isFile())
-        r.Avisos.append(QStringLiteral("a figura da peça \"%1\" não existe; o relatório sai sem ela.")
-                            .arg(QDir::toNativeSeparators(figura)));
     relatorio.ImagemPeca = figura.left(255);
     for (const TCampoAdicional& campo : campos) {
         relatorio.NomeCampo.append(campo.Nome.left(50));
@@ -159,6 +156,9 @@ TResultadoRelatorioCli GeraRelatorio(const TOpcoesRelatorioCli& opcoes, QChar se
     TVariaveisRelatorio variaveis;
     MontaPreview(variaveis, relatorio, opcoes.QuatroCasas, separadorDecimal, campos, QDate::currentDate());
     const TDocumentoPreparado documento = Prepara(modelo, variaveis, separadorDecimal, CarregaFiguraPeca(figura));
+    // Each picture left out (the part's, or one of the template's) and why; the report goes without it.
+    for (const QString& aviso : documento.Avisos)
+        r.Avisos.append(aviso + QStringLiteral(" O relatório sai sem ela."));
 
     r.Saida = opcoes.Saida.isEmpty() ? SaidaPadrao(opcoes.Dados) : opcoes.Saida;
     // A slip in the arguments must not replace the job's own files with the report.

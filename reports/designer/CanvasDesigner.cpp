@@ -6,6 +6,7 @@
 #include "Transferencia.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -283,6 +284,8 @@ void TCanvasDesigner::AoMudarModelo()
     // The page is drawn as it prints, only with the memos' references left as written.
     TModeloRelatorio pagina;
     pagina.Paginas = {FDocumento.Pagina()};
+    // A picture named relative to the template is found beside it, as when the report prints.
+    pagina.Pasta = FDocumento.Modelo().Pasta;
     FPreparada = Prepara(pagina, TVariaveisRelatorio(), QLatin1Char(','), {}).Paginas.value(0);
     const QRectF cena = QRectF(QPointF(0, 0), QSizeF(FPreparada.Tamanho)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
     if (scene()->sceneRect() != cena)
@@ -318,7 +321,10 @@ void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
             continue;
         painter->setPen(contorno);
         painter->drawRect(QRectF(CaixaNormalizada(o.Geometria)));
-        if (o.Tipo == TTipoObjeto::otFigura && o.FiguraPng.isEmpty() && !QFileInfo(o.ArquivoFigura).isFile()) {
+        const QString arquivo = QDir::isRelativePath(o.ArquivoFigura) && !FDocumento.Modelo().Pasta.isEmpty()
+                                    ? QDir(FDocumento.Modelo().Pasta).filePath(o.ArquivoFigura)
+                                    : o.ArquivoFigura;
+        if (o.Tipo == TTipoObjeto::otFigura && o.FiguraPng.isEmpty() && !QFileInfo(arquivo).isFile()) {
             const QRectF c(CaixaNormalizada(o.Geometria));
             painter->drawLine(c.topLeft(), c.bottomRight());
             painter->drawLine(c.topRight(), c.bottomLeft());

@@ -173,6 +173,32 @@ void EscreveObjeto(QXmlStreamWriter& x, const TObjetoRelatorio& o)
 
 // ---- reading ----
 
+// A file of thousands of unknown elements would otherwise grow a warning for each of them.
+class TAvisos
+{
+public:
+    TAvisos& operator<<(const QString& aviso)
+    {
+        if (FLista.size() < MaximoAvisos)
+            FLista << aviso;
+        else
+            ++FOmitidos;
+        return *this;
+    }
+
+    QStringList Lista() const
+    {
+        QStringList lista = FLista;
+        if (FOmitidos > 0)
+            lista << QStringLiteral("mais %1 avisos omitidos").arg(FOmitidos);
+        return lista;
+    }
+
+private:
+    QStringList FLista;
+    qsizetype FOmitidos = 0;
+};
+
 // Reads one element's attributes; every attribute asked for is marked known, the rest become
 // warnings in Fim(). The first bad value stops the whole read.
 class TAtributos
@@ -248,7 +274,7 @@ public:
         return padrao;
     }
 
-    void Fim(QStringList& avisos)
+    void Fim(TAvisos& avisos)
     {
         for (const QXmlStreamAttribute& a : FAtr)
             if (!FUsados.contains(a.qualifiedName().toString()))
@@ -319,8 +345,9 @@ private:
 
     QXmlStreamReader FR;
     QString FMotivo;
-    QStringList FAvisos;
+    TAvisos FAvisos;
     QSet<QString> FNomes;
+    QSet<QString> FEstilos;
     int FObjetos = 0;
 };
 
@@ -381,7 +408,7 @@ bool TLeitor::Le(TModeloRelatorio& modelo, QString& motivo, QStringList& avisos)
         return false;
     }
     modelo = m;
-    avisos = FAvisos;
+    avisos = FAvisos.Lista();
     return true;
 }
 
@@ -420,6 +447,10 @@ void TLeitor::Variaveis(TModeloRelatorio& m)
             Desconhecido();
             continue;
         }
+        if (m.Variaveis.size() >= MaximoVariaveis) {
+            Erro(QStringLiteral("mais de %1 variáveis").arg(MaximoVariaveis));
+            return;
+        }
         TAtributos a(FR, FMotivo);
         TDeclaracaoVariavel v;
         const qint64 linha = FR.lineNumber();
@@ -445,6 +476,10 @@ void TLeitor::Estilos(TModeloRelatorio& m)
             Desconhecido();
             continue;
         }
+        if (m.Estilos.size() >= MaximoEstilos) {
+            Erro(QStringLiteral("mais de %1 estilos").arg(MaximoEstilos));
+            return;
+        }
         TAtributos a(FR, FMotivo);
         TEstiloNomeado e;
         e.Nome = a.Obrigatorio("nome");
@@ -452,10 +487,11 @@ void TLeitor::Estilos(TModeloRelatorio& m)
         a.Fim(FAvisos);
         if (Falhou())
             return;
-        if (m.EstiloNomeado(e.Nome)) {
+        if (FEstilos.contains(e.Nome)) {
             Erro(QStringLiteral("o estilo \"%1\" aparece mais de uma vez").arg(e.Nome.left(60)));
             return;
         }
+        FEstilos.insert(e.Nome);
         m.Estilos << e;
         FR.skipCurrentElement();
     }
@@ -654,8 +690,11 @@ bool AbreModelo(const QString& caminho, TModeloRelatorio& modelo, QString& erro,
     QByteArray bytes;
     const QFileInfo info(caminho);
     QFile arquivo(caminho);
-    if (!info.exists() || info.isDir()) {
+    // A pipe or a device has no end the size can promise: opening one could wait for ever.
+    if (!info.exists()) {
         motivo = QStringLiteral("o arquivo não existe");
+    } else if (!info.isFile()) {
+        motivo = QStringLiteral("não é um arquivo comum");
     } else if (info.size() > TamanhoMaximoArquivo) {
         motivo = QStringLiteral("o arquivo tem %1 MiB, acima do limite de %2 MiB")
                      .arg(info.size() / (1024 * 1024)).arg(TamanhoMaximoArquivo / (1024 * 1024));
@@ -665,8 +704,10 @@ bool AbreModelo(const QString& caminho, TModeloRelatorio& modelo, QString& erro,
         // Read one byte past the limit: a file that grew after the size check is still refused.
         bytes = arquivo.read(TamanhoMaximoArquivo + 1);
     }
-    if (motivo.isEmpty() && LeModelo(bytes, modelo, motivo, avisos))
+    if (motivo.isEmpty() && LeModelo(bytes, modelo, motivo, avisos)) {
+        modelo.Pasta = info.absolutePath();
         return true;
+    }
     erro = QStringLiteral("Não foi possível abrir o modelo \"%1\": %2.").arg(QDir::toNativeSeparators(caminho), motivo);
     return false;
 }

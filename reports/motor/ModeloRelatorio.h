@@ -123,8 +123,16 @@ struct TModeloRelatorio
     QList<TPaginaRelatorio> Paginas;
     QList<TDeclaracaoVariavel> Variaveis;
     QList<TEstiloNomeado> Estilos;
+    // The folder of the file the template was read from (empty: not read from a file). A relative
+    // picture path is taken from there, never from the program's working folder. Where a template
+    // lies is no part of its content, so it is neither written nor compared.
+    QString Pasta;
 
-    bool operator==(const TModeloRelatorio&) const = default;
+    bool operator==(const TModeloRelatorio& outro) const
+    {
+        return Nome == outro.Nome && Paginas == outro.Paginas && Variaveis == outro.Variaveis
+               && Estilos == outro.Estilos;
+    }
 
     void Limpa() { *this = TModeloRelatorio(); }
 

@@ -1,6 +1,10 @@
 #include "Preparacao.h"
 
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QRegularExpression>
 
@@ -10,24 +14,166 @@
 
 namespace {
 
+using namespace LimitesFigura;
+
 const QString NomeFiguraPeca = QStringLiteral("PicturePeca");
 
-// A photo of the part is a few megabytes; anything far larger is not read at all.
-constexpr qint64 TamanhoMaximoArquivoFigura = 64 * 1024 * 1024;
-
-// The embedded picture wins over the file. A file that is missing, unreadable or not a picture
-// gives a null image, and the caller draws nothing for it.
-QImage CarregaFigura(const TObjetoRelatorio& objeto)
+// \\host\share and //host/share reach another machine (and \\.\ a device) just by being opened.
+bool CaminhoDeRede(const QString& caminho)
 {
-    if (!objeto.FiguraPng.isEmpty())
-        return QImage::fromData(objeto.FiguraPng, "PNG");
-    // Only a plain file: a device or a pipe named in a template could block or never end.
-    const QFileInfo info(objeto.ArquivoFigura);
-    if (objeto.ArquivoFigura.isEmpty() || !info.isFile() || info.size() > TamanhoMaximoArquivoFigura)
+    const QString barras = QString(caminho).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return barras.startsWith(QLatin1String("//"));
+}
+
+// The size a picture of tamanho pixels is decoded at: the size it prints at Resolucao, never larger
+// than itself nor than MaximoPixels. Automatic size prints the picture at its own size, so only the
+// cap applies there.
+QSize TamanhoImpresso(QSize tamanho, const QRect& caixa, TAjusteFigura ajuste)
+{
+    QSizeF alvo = tamanho;
+    if (ajuste == TAjusteFigura::afEsticadoProporcional) {
+        const double pixelsPorUnidade = Resolucao / 254.0;
+        const double escala = std::min(std::abs(caixa.width()) * pixelsPorUnidade / tamanho.width(),
+                                       std::abs(caixa.height()) * pixelsPorUnidade / tamanho.height());
+        if (escala < 1)
+            alvo = QSizeF(tamanho) * escala;
+    }
+    const double pixels = alvo.width() * alvo.height();
+    if (pixels > MaximoPixels)
+        alvo *= std::sqrt(MaximoPixels / pixels);
+    return QSize(std::max(1, int(alvo.width())), std::max(1, int(alvo.height())));
+}
+
+// Loads the pictures of one preparation, within the template's budget. A picture named again at the
+// same size shares the image already decoded.
+class TFiguras
+{
+public:
+    TFiguras(const QString& pasta, QStringList& avisos) : FPasta(pasta), FAvisos(avisos) {}
+
+    // The embedded picture wins over the file. doPrograma: the path was put there by the program
+    // (the part's picture), not read from the template.
+    QImage Carrega(const TObjetoRelatorio& objeto, bool doPrograma);
+
+private:
+    QImage Le(QImageReader& leitor, const QString& chave, const TObjetoRelatorio& objeto);
+    void Avisa(const QString& motivo) { FAvisos << FQual + QLatin1Char(' ') + motivo + QLatin1Char('.'); }
+
+    QString FPasta;
+    QStringList& FAvisos;
+    QString FQual;
+    qint64 FOrcamento = OrcamentoPixels;
+    QHash<QString, QImage> FLidas;
+};
+
+QImage TFiguras::Carrega(const TObjetoRelatorio& objeto, bool doPrograma)
+{
+    if (!objeto.FiguraPng.isEmpty()) {
+        FQual = QStringLiteral("A figura embutida em \"%1\"").arg(objeto.Nome);
+        QBuffer bytes;
+        bytes.setData(objeto.FiguraPng);
+        bytes.open(QIODevice::ReadOnly);
+        QImageReader leitor(&bytes, "png");
+        const QString chave = QStringLiteral("png:")
+                              + QString::fromLatin1(QCryptographicHash::hash(objeto.FiguraPng, QCryptographicHash::Sha1).toHex());
+        return Le(leitor, chave, objeto);
+    }
+    if (objeto.ArquivoFigura.isEmpty())
         return {};
-    QImageReader leitor(objeto.ArquivoFigura);
+    const QString nativo = QDir::toNativeSeparators(objeto.ArquivoFigura);
+    FQual = doPrograma ? QStringLiteral("A figura da peça \"%1\"").arg(nativo)
+                       : QStringLiteral("A figura \"%1\" de \"%2\"").arg(nativo, objeto.Nome);
+    if (!doPrograma && CaminhoDeRede(objeto.ArquivoFigura)) {
+        Avisa(QStringLiteral("está em outra máquina da rede; modelos só usam figuras deste computador"));
+        return {};
+    }
+    QString caminho = objeto.ArquivoFigura;
+    if (!doPrograma && QFileInfo(caminho).isRelative()) {
+        if (FPasta.isEmpty()) {
+            Avisa(QStringLiteral("tem caminho relativo, e o modelo não foi lido de uma pasta"));
+            return {};
+        }
+        caminho = QDir(FPasta).filePath(caminho);
+    }
+    const QFileInfo info(caminho);
+    if (!info.exists()) {
+        Avisa(QStringLiteral("não existe"));
+        return {};
+    }
+    // A pipe or a device named as a picture could block the report for ever.
+    if (!info.isFile()) {
+        Avisa(QStringLiteral("não é um arquivo comum"));
+        return {};
+    }
+    if (info.size() > MaximoBytesArquivo) {
+        Avisa(QStringLiteral("tem %1 MiB, acima do limite de %2 MiB")
+                  .arg(info.size() / (1024 * 1024)).arg(MaximoBytesArquivo / (1024 * 1024)));
+        return {};
+    }
+    QImageReader leitor(caminho);
+    return Le(leitor, QStringLiteral("arquivo:") + info.absoluteFilePath(), objeto);
+}
+
+QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRelatorio& objeto)
+{
     leitor.setAutoTransform(true);
-    return leitor.read();
+    const QSize tamanho = leitor.size();
+    if (!leitor.canRead() || !tamanho.isValid() || tamanho.isEmpty()) {
+        Avisa(QStringLiteral("não é uma figura que o programa saiba ler"));
+        return {};
+    }
+    // Only the header has been read so far: the limits are checked before a pixel is decoded.
+    const qint64 pixels = qint64(tamanho.width()) * tamanho.height();
+    // Other decoders that take a size to read at (PNG among them) still decode the whole picture
+    // first and reduce it afterwards.
+    const bool reduzAoLer = leitor.format() == "jpeg" || leitor.format() == "jpg";
+    const int bitsPorPixel = leitor.imageFormat() == QImage::Format_Invalid
+                                 ? 32
+                                 : QImage::toPixelFormat(leitor.imageFormat()).bitsPerPixel();
+    const qint64 bytes = pixels * std::max(32, bitsPorPixel) / 8;
+    if (reduzAoLer ? pixels > MaximoPixelsReduzida : bytes > MaximoBytesInteira) {
+        const qint64 maximo = reduzAoLer ? MaximoPixelsReduzida : MaximoBytesInteira * 8 / std::max(32, bitsPorPixel);
+        Avisa(QStringLiteral("tem %1 × %2 pixels, acima do limite de %3 megapixels para figuras deste tipo")
+                  .arg(tamanho.width()).arg(tamanho.height()).arg(maximo / 1'000'000));
+        return {};
+    }
+
+    // The decoder works in the stored orientation; the box holds the picture as it is shown.
+    const bool gira = leitor.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize mostrado = gira ? tamanho.transposed() : tamanho;
+    const QSize impresso = TamanhoImpresso(mostrado, objeto.Geometria, objeto.Ajuste);
+    const QSize alvo = gira ? impresso.transposed() : impresso;
+    const QString chaveAlvo = chave + QStringLiteral("@%1x%2").arg(alvo.width()).arg(alvo.height());
+    if (const auto lida = FLidas.constFind(chaveAlvo); lida != FLidas.cend())
+        return *lida;
+
+    const qint64 custo = std::max(qint64(alvo.width()) * alvo.height(), reduzAoLer ? pixels / 16 : pixels);
+    if (custo > FOrcamento) {
+        Avisa(QStringLiteral("ficou de fora: as figuras do modelo passam de %1 megapixels")
+                  .arg(OrcamentoPixels / 1'000'000));
+        return {};
+    }
+    FOrcamento -= custo;
+    if (reduzAoLer && alvo != tamanho)
+        leitor.setScaledSize(alvo);
+    QImage imagem = leitor.read();
+    if (imagem.isNull()) {
+        Avisa(QStringLiteral("não pôde ser lida (%1)").arg(leitor.errorString()));
+        return {};
+    }
+    // The picture's resolution is taken as read, before any reduction (the JPEG decoder reports
+    // the file's own even for the reduced picture); reduced, it is scaled along, so a picture at
+    // its own size covers the same paper with fewer pixels.
+    const double porMetroX = imagem.dotsPerMeterX() > 0 ? imagem.dotsPerMeterX() : 96 / 0.0254;
+    const double porMetroY = imagem.dotsPerMeterY() > 0 ? imagem.dotsPerMeterY() : 96 / 0.0254;
+    if (imagem.size() != impresso)
+        imagem = imagem.scaled(impresso, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (imagem.size() != mostrado) {
+        imagem.setDotsPerMeterX(std::max(1, qRound(porMetroX * imagem.width() / mostrado.width())));
+        imagem.setDotsPerMeterY(std::max(1, qRound(porMetroY * imagem.height() / mostrado.height())));
+    }
+    FLidas.insert(chaveAlvo, imagem);
+    return imagem;
 }
 
 std::optional<TVetorPolar> Vetor(const TVariaveisRelatorio& variaveis, const QString& varAngulo,
@@ -56,7 +202,7 @@ TPassoDesenho PassoRetangulo(const TObjetoRelatorio& objeto)
 }
 
 void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& variaveis, QChar separador,
-                   QList<TPassoDesenho>& passos)
+                   TFiguras& figuras, bool figuraDoPrograma, QList<TPassoDesenho>& passos)
 {
     switch (objeto.Tipo) {
     case TTipoObjeto::otMemo: {
@@ -88,7 +234,7 @@ void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& va
         TPassoDesenho passo;
         passo.Tipo = TTipoPasso::tpFigura;
         passo.Caixa = objeto.Geometria;
-        passo.Imagem = CarregaFigura(objeto);
+        passo.Imagem = figuras.Carrega(objeto, figuraDoPrograma);
         passo.Ajuste = objeto.Ajuste;
         if (!passo.Imagem.isNull())
             passos.append(passo);
@@ -124,6 +270,7 @@ TDocumentoPreparado Prepara(const TModeloRelatorio& modelo, const TVariaveisRela
 {
     TDocumentoPreparado documento;
     documento.Nome = modelo.Nome;
+    TFiguras figuras(modelo.Pasta, documento.Avisos);
     for (const TPaginaRelatorio& pagina : modelo.Paginas) {
         TPaginaPreparada preparada;
         preparada.Tamanho = TamanhoPapel(pagina);
@@ -131,7 +278,9 @@ TDocumentoPreparado Prepara(const TModeloRelatorio& modelo, const TVariaveisRela
             TObjetoRelatorio objeto = original;
             if (antes)
                 antes(objeto);
-            PreparaObjeto(objeto, variaveis, separadorDecimal, preparada.Passos);
+            const bool figuraDoPrograma = objeto.ArquivoFigura != original.ArquivoFigura
+                                          || (objeto.FiguraPng.isEmpty() && !original.FiguraPng.isEmpty());
+            PreparaObjeto(objeto, variaveis, separadorDecimal, figuras, figuraDoPrograma, preparada.Passos);
         }
         documento.Paginas.append(preparada);
     }

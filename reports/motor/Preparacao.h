@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -66,18 +67,50 @@ struct TDocumentoPreparado
 {
     QString Nome;                    // the template's name, the PDF's title
     QList<TPaginaPreparada> Paginas;
+    // What was left out and why, one sentence each in Portuguese (a picture missing, not a regular
+    // file, not a picture, too large, on another machine, past the template's picture budget), for
+    // the operator to read.
+    QStringList Avisos;
 };
+
+// Pictures are decoded at the size they print, so a photo straight from a camera costs what the
+// page shows of it, and a template as a whole cannot decode more than a fixed budget.
+namespace LimitesFigura {
+// Pixels per inch a picture keeps on paper: what a laser printer shows of a photo.
+constexpr int Resolucao = 300;
+// Most pixels one decoded picture keeps (a full A4 page at about 200 dpi).
+constexpr qint64 MaximoPixels = 4'000'000;
+// A picture file over this is not read at all.
+constexpr qint64 MaximoBytesArquivo = 64 * 1024 * 1024;
+// Formats decoded whole before being reduced (PNG, BMP, GIF, ...): most bytes of the whole picture
+// in memory (16 megapixels at 4 bytes each; a third of a second to decode, half a second with the
+// processor shared).
+constexpr qint64 MaximoBytesInteira = 64'000'000;
+// Formats whose decoder reduces while reading (JPEG): most pixels of the picture as stored.
+constexpr qint64 MaximoPixelsReduzida = 120'000'000;
+// Pixels a whole template may decode. A picture counts the pixels its decoder produces (the whole
+// picture, or for JPEG a sixteenth of it, and never less than what it keeps); a picture named
+// again at the same printed size is decoded once and counts once.
+constexpr qint64 OrcamentoPixels = 16'000'000;
+} // namespace LimitesFigura
 
 // Called with a copy of each object before it is prepared: the program may change what it prints
 // (the report window loads the part's picture into "PicturePeca"). The template is never changed.
 using TAntesDeImprimir = std::function<void(TObjetoRelatorio&)>;
 
 // The hook of the report window: each picture object named "PicturePeca" shows the picture file
-// figuraRotor instead of its own picture; an empty figuraRotor leaves the objects as they are.
+// figuraRotor instead of its own picture; an empty figuraRotor leaves the objects as they are. The
+// operator chose figuraRotor, so a relative one is taken from the working folder and a network path
+// is allowed; Prepara's warnings call it "a figura da peça".
 TAntesDeImprimir CarregaFiguraPeca(const QString& figuraRotor);
 
-// The filled pages. A picture that cannot be read (missing or unreadable file, no picture at all)
-// gives no step; a polar chart whose values are missing or not numbers draws no arrow.
+// The filled pages. A picture that cannot be used gives no step and a line in the document's
+// Avisos: a file that is missing, not a regular file, not a picture, larger than LimitesFigura
+// allows, past the template's picture budget, or named by a network path (\\host\share or
+// //host/share: opening a template never makes the station reach another machine). A relative
+// path is taken from the template's folder (modelo.Pasta); a template read from no file has none
+// to offer, so such a path is refused too. A polar chart whose values are missing or not numbers
+// draws no arrow.
 TDocumentoPreparado Prepara(const TModeloRelatorio& modelo, const TVariaveisRelatorio& variaveis,
                             QChar separadorDecimal, const TAntesDeImprimir& antes = {});
 

@@ -68,25 +68,62 @@ std::optional<double> AvaliaNumero(const QString& literal)
 
 void TVariaveisRelatorio::Limpa()
 {
+    FGrupos.clear();
+    FPosicoes.clear();
+    FCategorias.clear();
     FItens.clear();
+    FItensAtuais = true;
 }
 
-qsizetype TVariaveisRelatorio::IndiceDe(const QString& nome) const
+TVariavelRelatorio* TVariaveisRelatorio::Procura(const QString& nome)
 {
-    const QString procurado = FormaUnica(nome);
-    for (qsizetype i = 0; i < FItens.size(); ++i)
-        if (FItens.at(i).Nome == procurado)
-            return i;
-    return -1;
+    const auto p = FPosicoes.constFind(FormaUnica(nome));
+    return p == FPosicoes.cend() ? nullptr : &FGrupos[p->Grupo].Variaveis[p->Indice];
 }
 
-qsizetype TVariaveisRelatorio::IndiceDaCategoria(const QString& categoria) const
+const TVariavelRelatorio* TVariaveisRelatorio::Procura(const QString& nome) const
 {
-    const QString procurada = SemBrancosIniciais(categoria);
-    for (qsizetype i = 0; i < FItens.size(); ++i)
-        if (EhCategoria(FItens.at(i).Nome) && SemBrancosIniciais(FItens.at(i).Nome) == procurada)
-            return i;
-    return -1;
+    const auto p = FPosicoes.constFind(FormaUnica(nome));
+    return p == FPosicoes.cend() ? nullptr : &FGrupos.at(p->Grupo).Variaveis.at(p->Indice);
+}
+
+qsizetype TVariaveisRelatorio::GrupoDaCategoria(const QString& categoria) const
+{
+    return FCategorias.value(SemBrancosIniciais(categoria), -1);
+}
+
+qsizetype TVariaveisRelatorio::AcrescentaGrupo(const QString& cabecalho)
+{
+    FGrupos.append({cabecalho, {}});
+    if (!cabecalho.isEmpty())
+        FCategorias.insert(SemBrancosIniciais(cabecalho), FGrupos.size() - 1);
+    FItensAtuais = false;
+    return FGrupos.size() - 1;
+}
+
+void TVariaveisRelatorio::Acrescenta(qsizetype grupo, const QString& nome, const QString& valor)
+{
+    if (grupo < 0)
+        grupo = FGrupos.isEmpty() ? AcrescentaGrupo(QString()) : FGrupos.size() - 1;
+    QList<TVariavelRelatorio>& variaveis = FGrupos[grupo].Variaveis;
+    const QString forma = FormaUnica(nome);
+    variaveis.append({forma, valor});
+    FPosicoes.insert(forma, {grupo, variaveis.size() - 1});
+    FItensAtuais = false;
+}
+
+const QList<TVariavelRelatorio>& TVariaveisRelatorio::Itens() const
+{
+    if (!FItensAtuais) {
+        FItens.clear();
+        for (const TGrupo& g : FGrupos) {
+            if (!g.Cabecalho.isEmpty())
+                FItens.append({g.Cabecalho, QString()});
+            FItens.append(g.Variaveis);
+        }
+        FItensAtuais = true;
+    }
+    return FItens;
 }
 
 void TVariaveisRelatorio::AdicionaVariavel(const QString& nome)
@@ -94,12 +131,12 @@ void TVariaveisRelatorio::AdicionaVariavel(const QString& nome)
     if (nome.trimmed().isEmpty())
         return;
     if (EhCategoria(nome)) {
-        if (IndiceDaCategoria(nome) < 0)
-            FItens.append({FormaUnica(nome), QString()});
+        if (GrupoDaCategoria(nome) < 0)
+            AcrescentaGrupo(FormaUnica(nome));
         return;
     }
-    if (IndiceDe(nome) < 0)
-        FItens.append({FormaUnica(nome), QString()});
+    if (!Procura(nome))
+        Acrescenta(-1, nome, QString());
 }
 
 bool TVariaveisRelatorio::AdicionaVariavel(const QString& nome, const QString& categoria,
@@ -107,19 +144,15 @@ bool TVariaveisRelatorio::AdicionaVariavel(const QString& nome, const QString& c
 {
     if (nome.isEmpty() || EhCategoria(nome) || SemBrancosIniciais(categoria).isEmpty())
         return false;
-    if (const qsizetype existente = IndiceDe(nome); existente >= 0) {
-        FItens[existente].Valor = valor;
+    if (TVariavelRelatorio* existente = Procura(nome)) {
+        existente->Valor = valor;
+        FItensAtuais = false;
         return true;
     }
-    qsizetype cabecalho = IndiceDaCategoria(categoria);
-    if (cabecalho < 0) {
-        FItens.append({QLatin1Char(' ') + SemBrancosIniciais(categoria), QString()});
-        cabecalho = FItens.size() - 1;
-    }
-    qsizetype fimDaCategoria = cabecalho + 1;
-    while (fimDaCategoria < FItens.size() && !EhCategoria(FItens.at(fimDaCategoria).Nome))
-        ++fimDaCategoria;
-    FItens.insert(fimDaCategoria, {FormaUnica(nome), valor});
+    qsizetype grupo = GrupoDaCategoria(categoria);
+    if (grupo < 0)
+        grupo = AcrescentaGrupo(QLatin1Char(' ') + SemBrancosIniciais(categoria));
+    Acrescenta(grupo, nome, valor);
     return true;
 }
 
@@ -127,37 +160,39 @@ bool TVariaveisRelatorio::DefineValor(const QString& nome, const QString& valor)
 {
     if (nome.isEmpty() || EhCategoria(nome))
         return false;
-    if (const qsizetype existente = IndiceDe(nome); existente >= 0)
-        FItens[existente].Valor = valor;
-    else
-        FItens.append({FormaUnica(nome), valor});
+    if (TVariavelRelatorio* existente = Procura(nome)) {
+        existente->Valor = valor;
+        FItensAtuais = false;
+    } else {
+        Acrescenta(-1, nome, valor);
+    }
     return true;
 }
 
 QStringList TVariaveisRelatorio::NomesDaCategoria(const QString& categoria) const
 {
     QStringList nomes;
-    const qsizetype cabecalho = IndiceDaCategoria(categoria);
-    if (cabecalho < 0)
+    const qsizetype grupo = GrupoDaCategoria(categoria);
+    if (grupo < 0)
         return nomes;
-    for (qsizetype i = cabecalho + 1; i < FItens.size() && !EhCategoria(FItens.at(i).Nome); ++i)
-        nomes.append(FItens.at(i).Nome);
+    for (const TVariavelRelatorio& v : FGrupos.at(grupo).Variaveis)
+        nomes.append(v.Nome);
     return nomes;
 }
 
 bool TVariaveisRelatorio::Existe(const QString& nome) const
 {
-    return !EhCategoria(nome) && IndiceDe(nome) >= 0;
+    return !EhCategoria(nome) && Procura(nome);
 }
 
 std::optional<QString> TVariaveisRelatorio::Valor(const QString& nome) const
 {
     if (EhCategoria(nome))
         return std::nullopt;
-    const qsizetype i = IndiceDe(nome);
-    if (i < 0)
+    const TVariavelRelatorio* v = Procura(nome);
+    if (!v)
         return std::nullopt;
-    return FItens.at(i).Valor;
+    return v->Valor;
 }
 
 std::optional<TValorRelatorio> AvaliaLiteral(const QString& literal)
@@ -200,11 +235,6 @@ QString TextoDoValor(const TValorRelatorio& valor, QChar separador)
 
 QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis, QChar separador)
 {
-    QHash<QString, QString> valores;
-    for (const TVariavelRelatorio& item : variaveis.Itens())
-        if (!EhCategoria(item.Nome))
-            valores.insert(item.Nome, item.Valor);
-
     QString preenchido;
     preenchido.reserve(memo.size());
     qsizetype i = 0;
@@ -225,9 +255,9 @@ QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis,
             continue;
         }
         const QStringView referencia = QStringView(memo).mid(abre, fecha - abre + 1);
-        const auto valor = valores.constFind(FormaUnica(referencia.mid(1, referencia.size() - 2).toString()));
+        const auto valor = variaveis.Valor(referencia.mid(1, referencia.size() - 2).toString());
         QString impresso;
-        if (valor == valores.cend()) {
+        if (!valor) {
             impresso = referencia.toString();
         } else {
             const auto literal = AvaliaLiteral(*valor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,13 +48,34 @@ public:
     std::optional<QString> Valor(const QString& nome) const;
 
     // Headings and variables in order, for the template file and the designer's data tree.
-    const QList<TVariavelRelatorio>& Itens() const { return FItens; }
+    const QList<TVariavelRelatorio>& Itens() const;
 
 private:
-    qsizetype IndiceDe(const QString& nome) const;
-    qsizetype IndiceDaCategoria(const QString& categoria) const;
+    // A heading and the variables under it. Only the first group may have no heading: variables
+    // added before any heading. Variables are only ever appended to a group, so a variable's place
+    // never moves and lookups stay constant-time however many variables a template declares.
+    struct TGrupo
+    {
+        QString Cabecalho;
+        QList<TVariavelRelatorio> Variaveis;
+    };
+    struct TPosicao
+    {
+        qsizetype Grupo = 0;
+        qsizetype Indice = 0;
+    };
 
-    QList<TVariavelRelatorio> FItens;
+    TVariavelRelatorio* Procura(const QString& nome);
+    const TVariavelRelatorio* Procura(const QString& nome) const;
+    qsizetype GrupoDaCategoria(const QString& categoria) const;
+    qsizetype AcrescentaGrupo(const QString& cabecalho);
+    void Acrescenta(qsizetype grupo, const QString& nome, const QString& valor);
+
+    QList<TGrupo> FGrupos;
+    QHash<QString, TPosicao> FPosicoes;     // variable name, in one Unicode form
+    QHash<QString, qsizetype> FCategorias;  // heading without its leading blanks
+    mutable QList<TVariavelRelatorio> FItens;
+    mutable bool FItensAtuais = true;
 };
 
 // A value of the engine's literal syntax: 'text' (inner quotes doubled), a number written with a

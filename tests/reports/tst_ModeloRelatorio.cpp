@@ -4,10 +4,20 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+
+#include <future>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 // The template model and its ".fr3" file: fresh unique names, a byte-exact round trip of every kind
 // of object, and bad files refused with a message while the caller's model stays as it was.
@@ -25,6 +35,8 @@ private slots:
     void arquivo_ausenteOuGrandeRecusado();
     void arquivo_gruposEEstilos();
     void arquivo_nomesDeVariaveisLimpos();
+    void arquivo_noLimiteAbreRapido();
+    void arquivo_quemNaoEArquivoComumRecusado();
 };
 
 namespace {
@@ -83,6 +95,19 @@ TModeloRelatorio ModeloCompleto()
     m.Paginas[p2].MargemEsquerda = 0;
     m.AdicionaObjeto(p2, TTipoObjeto::otMemo, QRect(0, 0, 10, 10));
     return m;
+}
+
+// A template with n variables, alternating between two categories, and e styles.
+QByteArray VariaveisEEstilos(int n, int e)
+{
+    QByteArray bytes = "<modelo-relatorio versao=\"1\"><variaveis>";
+    for (int i = 0; i < n; ++i)
+        bytes += "<variavel categoria=\"" + QByteArray(i % 2 ? "Dados Adicionais" : "Balanceamento")
+                 + "\" nome=\"V" + QByteArray::number(i) + "\" valor=\"'" + QByteArray::number(i) + "'\"/>";
+    bytes += "</variaveis><estilos>";
+    for (int i = 0; i < e; ++i)
+        bytes += "<estilo nome=\"E" + QByteArray::number(i) + "\"/>";
+    return bytes + "</estilos></modelo-relatorio>";
 }
 
 QByteArray TrocaNoModelo(const QByteArray& de, const QByteArray& para)
@@ -207,6 +232,12 @@ void TstModeloRelatorio::arquivo_ruimRecusadoModeloIntacto_data()
                                    << QStringLiteral("\"PicturePeca\" aparece em mais de um");
     QTest::newRow("objeto sem nome") << TrocaNoModelo("nome=\"Memo2\"", "") << QStringLiteral("falta o atributo \"nome\"");
     QTest::newRow("objetos demais") << muitos << QStringLiteral("mais de 5000 objetos");
+    QTest::newRow("variáveis demais") << VariaveisEEstilos(ArquivoModelo::MaximoVariaveis + 1, 0)
+                                      << QStringLiteral("mais de 2000 variáveis");
+    QTest::newRow("estilos demais") << VariaveisEEstilos(0, ArquivoModelo::MaximoEstilos + 1)
+                                    << QStringLiteral("mais de 500 estilos");
+    QTest::newRow("estilo repetido") << VariaveisEEstilos(0, 3).replace("E2", "E0")
+                                     << QStringLiteral("o estilo \"E0\" aparece mais de uma vez");
     QTest::newRow("páginas demais") << paginas << QStringLiteral("mais de 100 páginas");
     QTest::newRow("figura grande") << TrocaNoModelo("arquivo=\"\">", "arquivo=\"\"><png>" + grandeBase64 + "</png>")
                                    << QStringLiteral("maior que 8 MiB");
@@ -322,5 +353,81 @@ void TstModeloRelatorio::arquivo_nomesDeVariaveisLimpos()
                                          {QStringLiteral("Balanceamento"), QStringLiteral("Peso Inicial 1"), QStringLiteral("' '")}}));
 }
 
+// Every limit reached at once: variables, styles and objects. Names are found by hashing, so the
+// file opens in a fraction of the time a name-by-name search took (seconds for a few thousand
+// styles); the bench times it against its 1 s target in a release build. Warnings are bounded too.
+void TstModeloRelatorio::arquivo_noLimiteAbreRapido()
+{
+    QByteArray bytes = VariaveisEEstilos(ArquivoModelo::MaximoVariaveis, ArquivoModelo::MaximoEstilos);
+    QByteArray objetos = "<pagina nome=\"P\">";
+    for (int i = 0; i < ArquivoModelo::MaximoObjetos; ++i)
+        objetos += "<memo nome=\"M" + QByteArray::number(i) + "\" estilo=\"E" + QByteArray::number(i % 500)
+                   + "\"><texto>[V" + QByteArray::number(i % 2000) + "]</texto><desconhecido/></memo>";
+    bytes.replace("</modelo-relatorio>", objetos + "</pagina></modelo-relatorio>");
+
+    QElapsedTimer relogio;
+    relogio.start();
+    TModeloRelatorio modelo;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(bytes, modelo, motivo, avisos), qPrintable(motivo));
+    QVERIFY2(relogio.elapsed() < 5000, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(modelo.Variaveis.size(), ArquivoModelo::MaximoVariaveis);
+    QCOMPARE(modelo.Variaveis[1].Nome, QStringLiteral("V1"));
+    QCOMPARE(modelo.Variaveis[1].Categoria, QStringLiteral("Dados Adicionais"));
+    QCOMPARE(modelo.Estilos.size(), ArquivoModelo::MaximoEstilos);
+    QCOMPARE(modelo.Estilos.last().Nome, QStringLiteral("E499"));
+    QCOMPARE(modelo.NumeroObjetos(), ArquivoModelo::MaximoObjetos);
+    QCOMPARE(avisos.size(), ArquivoModelo::MaximoAvisos + 1);
+    QCOMPARE(avisos.last(), QStringLiteral("mais 4900 avisos omitidos"));
+
+    TModeloRelatorio relido;
+    QVERIFY2(LeModelo(EscreveModelo(modelo), relido, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(relido, modelo);
+}
+
+// A pipe given as a template is refused at once, never opened: opening it would wait for a writer
+// for ever. A folder is refused the same way, and a template that opens knows its folder.
+void TstModeloRelatorio::arquivo_quemNaoEArquivoComumRecusado()
+{
+    QTemporaryDir pasta;
+    QStringList recusados{pasta.path()};
+#ifdef Q_OS_UNIX
+    const QString cano = pasta.filePath(QStringLiteral("cano.fr3"));
+    QCOMPARE(mkfifo(QFile::encodeName(cano).constData(), 0600), 0);
+    recusados << cano;
+#endif
+    for (const QString& caminho : recusados) {
+        // A reader stuck on the pipe is let go by a writer, so the test fails instead of hanging.
+        auto abre = std::async(std::launch::async, [caminho] {
+            TModeloRelatorio modelo;
+            QString erro;
+            QStringList avisos;
+            return AbreModelo(caminho, modelo, erro, avisos) ? QString() : erro;
+        });
+        if (abre.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+#ifdef Q_OS_UNIX
+            const int escritor = ::open(QFile::encodeName(caminho).constData(), O_WRONLY | O_NONBLOCK);
+            if (escritor >= 0)
+                ::close(escritor);
+#endif
+            abre.wait();
+            QFAIL(qPrintable(QStringLiteral("AbreModelo ficou esperando em %1").arg(caminho)));
+        }
+        const QString erro = abre.get();
+        QVERIFY2(erro.endsWith(QStringLiteral(": não é um arquivo comum.")), qPrintable(erro));
+    }
+
+    const QString arquivo = pasta.filePath(QStringLiteral("bom.fr3"));
+    QString erro;
+    QVERIFY(GravaModelo(arquivo, ModeloCompleto(), erro));
+    TModeloRelatorio modelo;
+    QStringList avisos;
+    QVERIFY2(AbreModelo(arquivo, modelo, erro, avisos), qPrintable(erro));
+    QCOMPARE(modelo.Pasta, QFileInfo(pasta.path()).absoluteFilePath());
+    QCOMPARE(modelo, ModeloCompleto());
+}
+
 VX520_TEST_MAIN(TstModeloRelatorio)
 #include "tst_ModeloRelatorio.moc"
+

@@ -1,12 +1,17 @@
+#include "ArquivoModelo.h"
 #include "Pintor.h"
 #include "Preparacao.h"
 #include "TesteBase.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+
+#include <tuple>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -28,6 +33,9 @@ private slots:
     void grafico_pontaDoVetor();
     void grafico_valoresAusentesNaoDesenhamSeta();
     void figura_ajusteProporcionalCentrado();
+    void figuras_repetidasDentroDoOrcamento();
+    void figuras_grandesReduzidasAoImprimir();
+    void figuras_caminhosRecusados();
     void desenho_pixelsDaPagina();
     void desenho_textoIgualEmQualquerResolucao();
 };
@@ -150,12 +158,25 @@ void TstPreparacao::prepara_figuraDaPecaEFiguraIlegivel()
     QCOMPARE(comPeca.Paginas[0].Passos[0].Imagem.size(), QSize(8, 4));
     QCOMPARE(comPeca.Paginas[0].Passos[0].Caixa, QRect(0, 0, 100, 100));
     QCOMPARE(modelo, original);
+    // each one left out says why, so the report window and the command line can tell the operator
+    QStringList esperados{lixo + QStringLiteral("\" de \"Picture1\" não é uma figura que o programa saiba ler."),
+                          QStringLiteral("ausente.png\" de \"Picture2\" não existe.")};
+#ifdef Q_OS_UNIX
+    esperados << QStringLiteral("cano.png\" de \"Picture3\" não é um arquivo comum.");
+#endif
+    esperados << QStringLiteral("\" de \"Picture4\" não é um arquivo comum.");
+    QCOMPARE(comPeca.Avisos.size(), esperados.size());
+    for (qsizetype i = 0; i < esperados.size(); ++i)
+        QVERIFY2(comPeca.Avisos[i].startsWith(QStringLiteral("A figura \"")) && comPeca.Avisos[i].endsWith(esperados[i]),
+                 qPrintable(comPeca.Avisos[i]));
 
     // no part picture (or a missing one): PicturePeca keeps its own file, here missing, so nothing
     QVERIFY(Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(QString())).Paginas[0].Passos.isEmpty());
-    QVERIFY(Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(pasta.filePath(QStringLiteral("x.png"))))
-                .Paginas[0]
-                .Passos.isEmpty());
+    const TDocumentoPreparado semPeca =
+        Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(pasta.filePath(QStringLiteral("x.png"))));
+    QVERIFY(semPeca.Paginas[0].Passos.isEmpty());
+    QCOMPARE(semPeca.Avisos.first(), QStringLiteral("A figura da peça \"%1\" não existe.")
+                                         .arg(QDir::toNativeSeparators(pasta.filePath(QStringLiteral("x.png")))));
 }
 
 void TstPreparacao::numeroDoValor_data()
@@ -247,6 +268,143 @@ void TstPreparacao::figura_ajusteProporcionalCentrado()
     larga.setDotsPerMeterY(10000);
     QCOMPARE(RetanguloDaFigura(QRectF(50, 60, 10, 10), larga, TAjusteFigura::afAutomatico),
              QRectF(50, 60, 200, 100));
+}
+
+// The hostile template: one picture of 4000 × 4000 (as large as a PNG may be) named 40 times from
+// the template's folder, and 40 embedded copies at as many sizes. The named one is decoded once, at
+// the size it prints; the copies are past the template's budget, each with a warning, so preparing
+// stays within a hundred megabytes instead of decoding 80 pictures of 64 MB each.
+void TstPreparacao::figuras_repetidasDentroDoOrcamento()
+{
+    QTemporaryDir pasta;
+    QImage grande(4000, 4000, QImage::Format_RGB32);
+    grande.fill(QColor(30, 90, 160));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(grande.save(&buffer, "PNG"));
+    }
+    grande = QImage();
+    QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("fotos")));
+    QFile arquivo(pasta.filePath(QStringLiteral("fotos/grande.png")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly) && arquivo.write(png) == png.size());
+    arquivo.close();
+
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    for (int i = 0; i < 40; ++i) {
+        TObjetoRelatorio& o = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100, 1000, 1000));
+        o.Ajuste = TAjusteFigura::afEsticadoProporcional;
+        o.ArquivoFigura = QStringLiteral("fotos/grande.png");
+    }
+    for (int i = 0; i < 40; ++i) {
+        TObjetoRelatorio& o = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100, 1000 + 10 * i, 1000 + 10 * i));
+        o.Ajuste = TAjusteFigura::afEsticadoProporcional;
+        o.FiguraPng = png;
+    }
+    const QString caminho = pasta.filePath(QStringLiteral("hostil.fr3"));
+    QString erro;
+    QVERIFY(GravaModelo(caminho, modelo, erro));
+    QStringList avisos;
+    QVERIFY2(AbreModelo(caminho, modelo, erro, avisos), qPrintable(erro));
+
+    // the relative path is the template's folder's, whatever the working folder is
+    QTemporaryDir outra;
+    const QString atual = QDir::currentPath();
+    QDir::setCurrent(outra.path());
+    const TDocumentoPreparado documento = Prepara(modelo, {}, QLatin1Char(','));
+    QDir::setCurrent(atual);
+
+    const QList<TPassoDesenho>& passos = documento.Paginas[0].Passos;
+    QCOMPARE(passos.size(), 40);
+    for (const TPassoDesenho& passo : passos) {
+        // a 10 cm box at 300 dpi
+        QCOMPARE(passo.Imagem.size(), QSize(1181, 1181));
+        QCOMPARE(passo.Imagem.pixelColor(500, 500), QColor(30, 90, 160));
+    }
+    QCOMPARE(passos[39].Imagem.constBits(), passos[0].Imagem.constBits());
+    QCOMPARE(documento.Avisos.size(), 40);
+    QCOMPARE(documento.Avisos.first(),
+             QStringLiteral("A figura embutida em \"Picture41\" ficou de fora: as figuras do modelo passam de 16 megapixels."));
+}
+
+// A camera's JPEG far larger than the page is reduced while it is read; a PNG that would need more
+// than its limit decoded whole is refused with its size; a picture at its own size keeps its size
+// on paper with fewer pixels.
+void TstPreparacao::figuras_grandesReduzidasAoImprimir()
+{
+    QTemporaryDir pasta;
+    const QString jpeg = pasta.filePath(QStringLiteral("camera.jpg"));
+    const QString pngGrande = pasta.filePath(QStringLiteral("grande.png"));
+    const QString pngAutomatico = pasta.filePath(QStringLiteral("automatico.png"));
+    {
+        QImage foto(12000, 9000, QImage::Format_Grayscale8);
+        foto.fill(90);
+        QVERIFY(foto.save(jpeg, "JPEG", 50));
+    }
+    {
+        QImage imagem(8000, 5000, QImage::Format_Grayscale8);
+        imagem.fill(200);
+        QVERIFY(imagem.save(pngGrande, "PNG"));
+    }
+    const QString jpegAutomatico = pasta.filePath(QStringLiteral("automatico.jpg"));
+    QImage propria(2400, 2000, QImage::Format_RGB32);
+    propria.fill(Qt::red);
+    QVERIFY(propria.save(pngAutomatico, "PNG"));
+    propria = QImage(4000, 3000, QImage::Format_RGB32);
+    propria.fill(Qt::red);
+    propria.setDotsPerMeterX(5000);
+    propria.setDotsPerMeterY(5000);
+    QVERIFY(propria.save(jpegAutomatico, "JPEG"));
+
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    TObjetoRelatorio& peca = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 2000, 2000));
+    QVERIFY(modelo.Renomeia(peca.Nome, QStringLiteral("PicturePeca")));
+    modelo.Paginas[0].Objetos[0].Ajuste = TAjusteFigura::afEsticadoProporcional;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 2000, 2000)).ArquivoFigura = pngGrande;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 10, 10)).ArquivoFigura = pngAutomatico;
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 10, 10)).ArquivoFigura = jpegAutomatico;
+
+    const TDocumentoPreparado documento = Prepara(modelo, {}, QLatin1Char(','), CarregaFiguraPeca(jpeg));
+    QCOMPARE(documento.Avisos, QStringList{QStringLiteral("A figura \"%1\" de \"Picture1\" tem 8000 × 5000 pixels, "
+                                                          "acima do limite de 16 megapixels para figuras deste tipo.")
+                                               .arg(QDir::toNativeSeparators(pngGrande))});
+    const QList<TPassoDesenho>& passos = documento.Paginas[0].Passos;
+    QCOMPARE(passos.size(), 3);
+    QCOMPARE(passos[0].Imagem.size(), QSize(2309, 1732));   // 4 megapixels at most, as 4:3
+    // 2400 × 2000 at 96 dpi (PNG) and 4000 × 3000 at 127 dpi (JPEG) on paper, whatever pixels are kept
+    for (const auto& [passo, tamanho, noPapel] : {std::tuple{1, QSize(2190, 1825), QSizeF(6350, 5291.7)},
+                                                  std::tuple{2, QSize(2309, 1732), QSizeF(8000, 6000)}}) {
+        const QImage& imagem = passos[passo].Imagem;
+        QCOMPARE(imagem.size(), tamanho);
+        const QRectF reduzida = RetanguloDaFigura(QRectF(0, 0, 10, 10), imagem, TAjusteFigura::afAutomatico);
+        QVERIFY2(std::abs(reduzida.width() - noPapel.width()) < 10 && std::abs(reduzida.height() - noPapel.height()) < 10,
+                 qPrintable(QStringLiteral("%1 × %2").arg(reduzida.width()).arg(reduzida.height())));
+    }
+}
+
+// Opening a template never reaches another machine or a device, and a relative path needs the
+// template's folder: each is left out with its reason.
+void TstPreparacao::figuras_caminhosRecusados()
+{
+    const QString Rede = QStringLiteral("está em outra máquina da rede; modelos só usam figuras deste computador");
+    const QList<std::pair<QString, QString>> casos{
+        {QStringLiteral("\\\\servidor\\fotos\\x.png"), Rede},
+        {QStringLiteral("//servidor/fotos/x.png"), Rede},
+        {QStringLiteral("\\\\.\\pipe\\x"), Rede},
+        {QStringLiteral("fotos/x.png"), QStringLiteral("tem caminho relativo, e o modelo não foi lido de uma pasta")}};
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    for (const auto& caso : casos)
+        modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(0, 0, 100, 100)).ArquivoFigura = caso.first;
+    const TDocumentoPreparado documento = Prepara(modelo, {}, QLatin1Char(','));
+    QVERIFY(documento.Paginas[0].Passos.isEmpty());
+    QCOMPARE(documento.Avisos.size(), casos.size());
+    for (qsizetype i = 0; i < casos.size(); ++i)
+        QCOMPARE(documento.Avisos[i], QStringLiteral("A figura \"%1\" de \"Picture%2\" %3.")
+                                          .arg(QDir::toNativeSeparators(casos[i].first)).arg(i + 1).arg(casos[i].second));
 }
 
 void TstPreparacao::desenho_pixelsDaPagina()

@@ -16,6 +16,10 @@
 
 #include <cmath>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // vx520-relatorio as a production line runs it: the shipped template and a job's data file to a
 // PDF with no display, and every bad input refused with exit code 2, a reason and nothing written.
 class TstRelatorioCli : public TTesteBase
@@ -30,6 +34,8 @@ private slots:
     void dadosAdicionais_campoQueOArquivoNaoGuardaAvisa();
     void erros_data();
     void erros();
+    void figuraInutil_avisa_data();
+    void figuraInutil_avisa();
 
 private:
     std::unique_ptr<QTemporaryDir> FPasta;
@@ -185,6 +191,11 @@ void TstRelatorioCli::init()
     QVERIFY(QDir(p).mkdir(QStringLiteral("pasta.BalDados")));
     FFigura = p + QStringLiteral("/peca.png");
     QVERIFY(FiguraDaPeca().save(FFigura));
+#ifdef Q_OS_UNIX
+    // pipes with no writer: opening one would keep the program waiting for ever
+    for (const char* cano : {"/cano.fr3", "/cano.BalDados", "/cano.Dados", "/cano.png"})
+        QCOMPARE(mkfifo(QFile::encodeName(p + QLatin1String(cano)).constData(), 0600), 0);
+#endif
 }
 
 void TstRelatorioCli::pdf_data()
@@ -314,6 +325,12 @@ void TstRelatorioCli::erros_data()
     QTest::newRow("dados inexistentes") << QStringList{modelo, "%p/nao.BalDados"} << "não existe";
     QTest::newRow("dados lixo") << QStringList{modelo, "%p/lixo.BalDados"} << "não é um arquivo de dados";
     QTest::newRow("dados são pasta") << QStringList{modelo, "%p/pasta.BalDados"} << "é uma pasta";
+#ifdef Q_OS_UNIX
+    QTest::newRow("modelo é um cano") << QStringList{"%p/cano.fr3", dados} << "cano.fr3\": não é um arquivo comum.";
+    QTest::newRow("dados são um cano") << QStringList{modelo, "%p/cano.BalDados"} << "não é um arquivo comum";
+    QTest::newRow("dados adicionais são um cano")
+        << QStringList{modelo, dados, "--dados", "%p/cano.Dados"} << "não é um arquivo comum";
+#endif
     QTest::newRow("dados adicionais inexistentes")
         << QStringList{modelo, dados, "--dados", "%p/nao.Dados"} << "não existe";
     QTest::newRow("pasta de saída inexistente")
@@ -356,6 +373,30 @@ void TstRelatorioCli::erros()
     QFile f(p + QStringLiteral("/modelo.fr3"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), modeloAntes);
+}
+
+void TstRelatorioCli::figuraInutil_avisa_data()
+{
+    QTest::addColumn<QString>("figura");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("não é figura") << "%p/lixo.BalDados" << "não é uma figura que o programa saiba ler";
+#ifdef Q_OS_UNIX
+    QTest::newRow("cano") << "%p/cano.png" << "não é um arquivo comum";
+#endif
+}
+
+// A part's picture the report cannot use is named with the reason, and the PDF is made without it.
+void TstRelatorioCli::figuraInutil_avisa()
+{
+    QFETCH(QString, figura);
+    QFETCH(QString, motivo);
+    const QString p = FPasta->path();
+    figura.replace(QStringLiteral("%p"), p);
+    const TExecucao e = Executa({p + "/modelo.fr3", p + "/exaustor ex450.BalDados", "--figura", figura, "-o", p + "/r.pdf"});
+    QVERIFY2(e.Codigo == 0, qPrintable(e.Erro));
+    QCOMPARE(e.Erro, QStringLiteral("vx520-relatorio: aviso: A figura da peça \"%1\" %2. O relatório sai sem ela.\n")
+                         .arg(QDir::toNativeSeparators(figura), motivo));
+    QVERIFY(QFileInfo(p + "/r.pdf").isFile());
 }
 
 VX520_TEST_MAIN(TstRelatorioCli)

@@ -1,6 +1,8 @@
 #include "TesteBase.h"
 #include "Variaveis.h"
 
+#include <QElapsedTimer>
+
 // The report variables: literal values read without evaluating anything, categories kept in the
 // order the report window builds them, and memo texts filled from them without ever failing.
 class TstVariaveis : public TTesteBase
@@ -16,6 +18,7 @@ private slots:
     void preencheTexto_data();
     void preencheTexto();
     void preencheTexto_limitado();
+    void muitasVariaveis_semDemora();
 };
 
 void TstVariaveis::avaliaLiteral_data()
@@ -186,6 +189,35 @@ void TstVariaveis::preencheTexto_limitado()
     QVERIFY(preenchido.size() <= LimiteTextoPreenchido + memo.size());
     QVERIFY(preenchido.startsWith(QString(100'000, QLatin1Char('x'))));
     QVERIFY(preenchido.endsWith(QStringLiteral("[Longa]")));
+}
+
+// Tens of thousands of variables, added the way the report window adds a template's declarations
+// (alternating categories, so each lands in the middle of the list) and then filled into as many
+// memos, take a blink; a search name by name took minutes.
+void TstVariaveis::muitasVariaveis_semDemora()
+{
+    constexpr int N = 40'000;
+    QElapsedTimer relogio;
+    relogio.start();
+    TVariaveisRelatorio v;
+    for (int i = 0; i < N; ++i)
+        QVERIFY(v.AdicionaVariavel(QStringLiteral("V%1").arg(i), i % 2 ? QStringLiteral("B") : QStringLiteral("A"),
+                                   QString::number(i)));
+    QString preenchido;
+    for (int i = 0; i < N; i += 7)
+        preenchido = PreencheTexto(QStringLiteral("[V%1]").arg(i), v);
+    QVERIFY2(relogio.elapsed() < 3000, qPrintable(QString::number(relogio.elapsed())));
+
+    QCOMPARE(preenchido, QString::number(N - 1 - (N - 1) % 7));
+    const QList<TVariavelRelatorio>& itens = v.Itens();
+    QCOMPARE(itens.size(), N + 2);
+    QCOMPARE(itens[0].Nome, QStringLiteral(" A"));
+    QCOMPARE(itens[2].Nome, QStringLiteral("V2"));
+    QCOMPARE(itens[N / 2 + 1].Nome, QStringLiteral(" B"));
+    QCOMPARE(itens[N / 2 + 2].Nome, QStringLiteral("V1"));
+    QCOMPARE(v.NomesDaCategoria(QStringLiteral("B")).size(), N / 2);
+    QVERIFY(v.DefineValor(QStringLiteral("V3"), QStringLiteral("'três'")));
+    QCOMPARE(v.Itens()[N / 2 + 3].Valor, QStringLiteral("'três'"));
 }
 
 VX520_TEST_MAIN(TstVariaveis)

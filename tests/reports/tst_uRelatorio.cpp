@@ -388,6 +388,21 @@ void TstRelatorio::figuraDaPeca()
     QVERIFY(janela->FiguraRotor().isEmpty());
     QVERIFY(janela->edtFigura->text().isEmpty());
     QCOMPARE(figuras(), 0);
+
+    // A file that is not a picture: the operator is told once, not at every rebuild.
+    const QString texto = FPasta->filePath(QStringLiteral("notas.png"));
+    QFile notas(texto);
+    QVERIFY(notas.open(QIODevice::WriteOnly));
+    notas.write("isto não é uma figura");
+    notas.close();
+    const qsizetype antes = FDialogos->Mensagens().size();
+    FDialogos->RespostasArquivo.push_back(texto);
+    janela->btnAdicionarFigura->click();
+    QCOMPARE(FDialogos->Mensagens().size(), antes + 1);
+    QVERIFY2(FDialogos->Mensagens().last().contains(QStringLiteral("notas.png")), qPrintable(FDialogos->Mensagens().last()));
+    QCOMPARE(figuras(), 0);
+    janela->TlbtnReDoClick();
+    QCOMPARE(FDialogos->Mensagens().size(), antes + 1);
 }
 
 // A template that is not a template says so and loads nothing; one that vanished says nothing.
