@@ -2,7 +2,9 @@
 
 #include "Dialogos.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -239,6 +241,8 @@ TResultadoFimCalibra TCalibracao::FimCalibraClick(const TEntradasOperacao& entra
     DefineRaios(raios);
     Qualidade = qualidade;
     estado.Qualidade = qualidade;
+    estado.ArquivoCalibracao = ArquivoAtual;
+    estado.DataCalibracao = DataArquivoAtual.isValid() ? DataArquivoAtual : QDateTime::currentDateTime();
     PreencheEntradas(e);
     FOperacao.AplicaSolucao(fim.Solucao);
     if (AoDefinirEscala)
@@ -286,6 +290,9 @@ void TCalibracao::AbreCalClick(const QString& arquivo)
     TRaiosCorrecao raios = Raios();
     UltimaLeitura = LeArquivoCalibracao(arquivo, Valores, Extras, FOperacao.Estado(), raios);
     FLeituras = {};   // a calibration file keeps no spread of its readings
+    // The file keeps no date of its own: its last change is when the calibration was saved.
+    ArquivoAtual = QFileInfo(arquivo).absoluteFilePath();
+    DataArquivoAtual = QFileInfo(arquivo).lastModified();
     DefineRaios(raios);
     if (!UltimaLeitura.ErroRotacaoReferencia.isEmpty())
         Dialogos().MessageBox(nullptr, QStringLiteral("Informação"), UltimaLeitura.ErroRotacaoReferencia,
@@ -321,5 +328,12 @@ void TCalibracao::ButtonSalvaCalClick()
                               QStringLiteral("Não foi possível gravar o arquivo de calibração \"%1\".\n%2")
                                   .arg(QDir::toNativeSeparators(*arquivo), erro),
                               TIconeMensagem::Erro, TBotaoMensagem::Ok);
+        return;
     }
+    // Saved after "Finalizar", the calibration in effect now has a file; saved before, the
+    // calibration that "Finalizar" makes from these values will.
+    ArquivoAtual = QFileInfo(*arquivo).absoluteFilePath();
+    if (!tlbtnCalibrarDown && FOperacao.Estado().DataCalibracao.isValid())
+        FOperacao.Estado().ArquivoCalibracao = ArquivoAtual;
+    DataArquivoAtual = QDateTime();
 }

@@ -4,6 +4,9 @@
 #include "Operacao.h"
 #include "ProcedimentoCalibracao.h"
 
+#include <QDateTime>
+#include <QString>
+
 #include <array>
 #include <functional>
 
@@ -47,6 +50,10 @@ public:
 
     // The assessment of the calibration in effect, taken when "Finalizar" handed it over.
     TQualidadeCalibracao Qualidade;
+    // The calibration file last opened or saved in this window, and when its calibration was made;
+    // a calibration finished from it is recorded with each job.
+    QString ArquivoAtual;
+    QDateTime DataArquivoAtual;
 
     // The uncertainty of each of the six calibration readings: the spread and count of the average
     // that wrote the field, as long as the field still holds what the average wrote. A typed value

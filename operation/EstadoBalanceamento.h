@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
+
 #include "DoisPlanos.h"
 #include "Geral.h"
 #include "ISO1940.h"
@@ -36,6 +39,10 @@ struct TEstadoBalanceamento
     // Per plane (index 0 is plane 1): the job has an initial mass and angle ("Valor Inicial") and an
     // initial g.mm and G ("Valor Inicial" or the end of a calibration). Until then the Inicial
     // entries hold 0 or an earlier job's values, which a data file must not present as this job's.
+    // The calibration in effect: the calibration file it was opened from or saved to (empty: not
+    // saved) and when it was made (the end of the calibration, or the opened file's last change).
+    QString ArquivoCalibracao;
+    QDateTime DataCalibracao;
     bool TemInicialMassa[2] = {false, false};
     bool TemInicialGmm[2] = {false, false};
     // ISOG.Final of the plane holds a G value from a milligram mass not yet turned into G.

@@ -54,6 +54,7 @@ struct TEntradasOperacao
     bool FixarPorta = false;
     int TempoRearme = 30;
     bool QuatroCasasDecimais = false;        // "Resultado com 4 casas decimais"
+    QString Estacao;                         // "Identificação da estação:"
 
     // Report window: its data folder, where a saved data file lands so the window lists it.
     QString PastaDados;

@@ -54,6 +54,9 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     d.QuatroCasas = entradas.QuatroCasasDecimais;
     d.Qualidade = FEstado.Qualidade;
     d.DataHora = QDateTime::currentDateTime();
+    d.Estacao = entradas.Estacao;
+    d.ArquivoCalibracao = FEstado.ArquivoCalibracao;
+    d.DataCalibracao = FEstado.DataCalibracao;
     for (int p = 1; p <= 2; ++p) {
         d.TemInicialMassa[p - 1] = FEstado.TemInicialMassa[p - 1];
         d.TemInicialGmm[p - 1] = FEstado.TemInicialGmm[p - 1];

@@ -94,10 +94,16 @@ bool GravaArquivoDados(const QString& caminho, const TDadosBalanceamento& d, QCh
         ini.EraseSection(QualidadeCalibracao);
     }
 
-    if (d.DataHora.isValid())
-        ini.WriteString(Dados, DataHora, d.DataHora.toOffsetFromUtc(d.DataHora.offsetFromUtc()).toString(Qt::ISODate));
-    else
-        ini.DeleteKey(Dados, DataHora);
+    const auto data = [&](const QString& chave, const QDateTime& quando) {
+        if (quando.isValid())
+            ini.WriteString(Dados, chave, quando.toOffsetFromUtc(quando.offsetFromUtc()).toString(Qt::ISODate));
+        else
+            ini.DeleteKey(Dados, chave);
+    };
+    data(DataHora, d.DataHora);
+    ini.WriteString(Dados, QStringLiteral("Estacao"), d.Estacao);
+    ini.WriteString(Dados, QStringLiteral("ArquivoCalibracao"), d.ArquivoCalibracao);
+    data(QStringLiteral("DataCalibracao"), d.DataCalibracao);
 
     // The rotor passes when every plane in use passes; a plane without a verdict leaves none.
     std::optional<bool> rotor = true;
@@ -246,6 +252,10 @@ bool LeArquivoDados(const QString& caminho, TRelatorio& relatorio, bool usouISO,
 
     const QString data = ini.ReadString(Dados, DataHora, QString()).trimmed();
     r.DataHora = QDateTime::fromString(data, Qt::ISODate);
+    r.Estacao = ini.ReadString(Dados, QStringLiteral("Estacao"), QString()).trimmed().left(60);
+    r.ArquivoCalibracao = ini.ReadString(Dados, QStringLiteral("ArquivoCalibracao"), QString()).trimmed().left(260);
+    r.DataCalibracao = QDateTime::fromString(ini.ReadString(Dados, QStringLiteral("DataCalibracao"), QString()).trimmed(),
+                                             Qt::ISODate);
     if (!r.DataHora.isValid()) {
         r.DataHora = QFileInfo(caminho).lastModified();
         r.DataDoArquivo = true;

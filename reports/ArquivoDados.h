@@ -36,6 +36,11 @@ struct TDadosBalanceamento
 
     // When the job was finished; not written when invalid.
     QDateTime DataHora;
+    // Where: the station's identification; with what: the calibration file (empty: not saved) and
+    // when the calibration was made (not written when invalid).
+    QString Estacao;
+    QString ArquivoCalibracao;
+    QDateTime DataCalibracao;
     // Per plane (index 0 is plane 1): whether the job has an initial mass and angle (taken with
     // "Valor Inicial") and an initial g.mm and G (also given by the end of a calibration). Values
     // the job does not have are written empty, never as the 0 the station starts from.
@@ -105,6 +110,9 @@ struct TRelatorio
     // (DataDoArquivo).
     QDateTime DataHora;
     bool DataDoArquivo = false;
+    QString Estacao;
+    QString ArquivoCalibracao;        // as the station wrote it, maybe another station's path
+    QDateTime DataCalibracao;
     // Each plane's verdict (index 0 is plane 1): the station's own when the file carries it,
     // otherwise worked out from the file's final and permissible masses; none for a plane the job
     // does not balance or that has no permissible value.

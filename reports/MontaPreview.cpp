@@ -2,6 +2,7 @@
 
 #include "Localidade.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -42,28 +43,52 @@ std::optional<bool> ResultadoRotor(const TRelatorio& r)
     return aprovado;
 }
 
-// A number as the station shows it (4 to 0 decimals by magnitude), quoted; empty when absent.
-QString ComoAEstacao(float valor, QChar separador)
+// A number as the station shows it (4 to 0 decimals by magnitude, or four decimals when the results
+// are shown so) with its unit; empty when absent.
+QString ComoAEstacao(float valor, QChar separador, const QString& unidade, bool quatroCasas = false)
 {
-    return CitaTexto(std::isfinite(valor) ? TextoFormatado(valor, separador) : QString());
+    if (!std::isfinite(valor))
+        return QString();
+    QString texto = quatroCasas ? QString::number(static_cast<double>(valor), 'f', 4).replace(u'.', separador)
+                                : TextoFormatado(valor, separador);
+    return texto + u' ' + unidade;
 }
 
-// Whole units (speeds in rpm, percentages), quoted; empty when absent.
-QString Inteiro(double valor)
+// A typed quantity (rotor mass, radius) with no trailing zeros: "48,6", "210"; empty when absent.
+QString Natural(float valor, QChar separador, const QString& unidade)
 {
-    return CitaTexto(std::isfinite(valor) && std::fabs(valor) < 1.0e9 ? QString::number(std::llround(valor))
-                                                                      : QString());
+    if (!std::isfinite(valor) || std::fabs(valor) >= 1.0e9)
+        return QString();
+    QString texto = QString::number(static_cast<double>(valor), 'f', 2);
+    while (texto.endsWith(u'0'))
+        texto.chop(1);
+    if (texto.endsWith(u'.'))
+        texto.chop(1);
+    return texto.replace(u'.', separador) + u' ' + unidade;
+}
+
+// Whole units (speeds in rpm, percentages) with the unit; empty when absent.
+QString Inteiro(double valor, const QString& unidade)
+{
+    return std::isfinite(valor) && std::fabs(valor) < 1.0e9 ? QString::number(std::llround(valor)) + u' ' + unidade
+                                                            : QString();
 }
 
 // An angle in whole degrees, 0 to 359; empty when absent.
 QString Graus(float angulo)
 {
     if (!std::isfinite(angulo))
-        return CitaTexto(QString());
+        return QString();
     double graus = std::fmod(std::round(static_cast<double>(angulo)), 360.0);
     if (graus < 0)
         graus += 360;
-    return CitaTexto(QString::number(static_cast<int>(graus)));
+    return QString::number(static_cast<int>(graus)) + u'°';
+}
+
+// "12,5 g a 221°": a correction as the operator places it; empty when the job lacks either part.
+QString Correcao(const QString& massa, const QString& angulo)
+{
+    return massa.isEmpty() || angulo.isEmpty() ? QString() : massa + QStringLiteral(" a ") + angulo;
 }
 
 // The correction the operator placed, as the station saw it: the initial correction less the one
@@ -151,35 +176,62 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
     adiciona("Aviso Calibração", CitaTexto(!r.TemQualidade ? QString()
                                            : r.AvisoCalibracao ? QStringLiteral("Sim") : QStringLiteral("Não")));
 
-    // The certificate's own figures, each with the precision it has: speeds in whole rpm, angles in
-    // whole degrees, masses and unbalances as the station showed them; the grade as "G 6,3", the
-    // rotor's whole permissible residual beside each plane's share, and how much of its share each
-    // plane still uses.
-    adiciona("Grau de Qualidade",
-             CitaTexto(r.ClasseISOG.isEmpty() ? QString() : QStringLiteral("G ") + r.ClasseISOG));
-    adiciona("Residual Permissível Rotor", ComoAEstacao(r.ResidualRotorKg * r.PesoRotor, separador));
-    adiciona("Rotação de Balanceamento", Inteiro(r.RPMBalanceamento));
-    adiciona("Rotação de Trabalho", Inteiro(r.RPMTrabalho));
+    // The certificate's own figures, each with the precision it has and its unit: speeds in whole
+    // rpm, angles in whole degrees, masses and unbalances as the station showed them (four decimals
+    // when the operator has the results shown so), typed sizes
+    // without trailing zeros; the grade as "G 6,3", the rotor's whole permissible residual beside
+    // each plane's share, and how much of its share each plane still uses.
+    const QString peso = r.Miligramas ? QStringLiteral("mg") : QStringLiteral("g");
+    const QString gmm = r.Miligramas ? QStringLiteral("mg.mm") : QStringLiteral("g.mm");
+    const auto texto = [&](const char* nome, const QString& valor) { adiciona(nome, CitaTexto(valor)); };
+    texto("Estação", r.Estacao);
+    // The calibration by its file's name (another station's folders mean nothing here) and date.
+    const QString nomeCalibracao = r.ArquivoCalibracao.mid(
+        std::max(r.ArquivoCalibracao.lastIndexOf(u'/'), r.ArquivoCalibracao.lastIndexOf(u'\\')) + 1);
+    const QString dataCalibracao =
+        r.DataCalibracao.isValid() ? r.DataCalibracao.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    QString calibracao = nomeCalibracao;
+    if (!dataCalibracao.isEmpty())
+        calibracao = (nomeCalibracao.isEmpty() ? QStringLiteral("não salva") : nomeCalibracao) + QStringLiteral(", ")
+                     + dataCalibracao;
+    texto("Calibração Usada", calibracao);
+    texto("Grau de Qualidade", r.ClasseISOG.isEmpty() ? QString() : QStringLiteral("G ") + r.ClasseISOG);
+    texto("Massa do Rotor", Natural(r.PesoRotor, separador, QStringLiteral("kg")));
+    texto("Residual Permissível Rotor", ComoAEstacao(r.ResidualRotorKg * r.PesoRotor, separador, gmm));
+    texto("Rotação de Balanceamento", Inteiro(r.RPMBalanceamento, QStringLiteral("rpm")));
+    texto("Rotação de Trabalho", Inteiro(r.RPMTrabalho, QStringLiteral("rpm")));
     for (int p = 1; p <= 2; ++p) {
-        const auto nome = [p](const char* prefixo) { return QString::fromUtf8(prefixo) + QString::number(p); };
         const auto poe = [&](const char* prefixo, const QString& valor) {
-            variaveis.AdicionaVariavel(nome(prefixo), Balanceamento, valor);
+            variaveis.AdicionaVariavel(QString::fromUtf8(prefixo) + QString::number(p), Balanceamento,
+                                       CitaTexto(valor));
         };
-        poe("Massa Inicial ", ComoAEstacao(r.Gramas.Inicial[p], separador));
-        poe("Posição Inicial ", Graus(r.Fase.Inicial[p]));
-        poe("Massa Final ", ComoAEstacao(r.Gramas.Final[p], separador));
-        poe("Posição Final ", Graus(r.Fase.Final[p]));
-        poe("Massa Permissível ", ComoAEstacao(r.Gramas.Ideal[p], separador));
-        const auto [massa, angulo] = CorrecaoAplicada(r, p);
-        poe("Massa Aplicada ", ComoAEstacao(massa, separador));
-        poe("Posição Aplicada ", Graus(massa > 0 ? angulo : NAN));
-        poe("Desbalanceamento Inicial ", ComoAEstacao(r.gmm.Inicial[p], separador));
-        poe("Desbalanceamento Final ", ComoAEstacao(r.gmm.Final[p], separador));
-        poe("Desbalanceamento Permissível ", ComoAEstacao(r.gmm.Ideal[p], separador));
+        const float raio = p == 1 ? r.Raio1 : r.Raio2;
+        poe("Raio de Correção ", Natural(raio, separador, QStringLiteral("mm")));
+        const QString massaInicial = ComoAEstacao(r.Gramas.Inicial[p], separador, peso, quatroCasas);
+        const QString posicaoInicial = Graus(r.Fase.Inicial[p]);
+        const QString massaFinal = ComoAEstacao(r.Gramas.Final[p], separador, peso, quatroCasas);
+        const QString posicaoFinal = Graus(r.Fase.Final[p]);
+        const auto [aplicada, anguloAplicado] = CorrecaoAplicada(r, p);
+        const QString massaAplicada = ComoAEstacao(aplicada, separador, peso, quatroCasas);
+        const QString posicaoAplicada = Graus(aplicada > 0 ? anguloAplicado : NAN);
+        poe("Massa Inicial ", massaInicial);
+        poe("Posição Inicial ", posicaoInicial);
+        poe("Correção Inicial ", Correcao(massaInicial, posicaoInicial));
+        poe("Massa Aplicada ", massaAplicada);
+        poe("Posição Aplicada ", posicaoAplicada);
+        poe("Correção Aplicada ", Correcao(massaAplicada, posicaoAplicada));
+        poe("Massa Final ", massaFinal);
+        poe("Posição Final ", posicaoFinal);
+        poe("Correção Final ", Correcao(massaFinal, posicaoFinal));
+        poe("Massa Permissível ", ComoAEstacao(r.Gramas.Ideal[p], separador, peso, quatroCasas));
+        poe("Desbalanceamento Inicial ", ComoAEstacao(r.gmm.Inicial[p], separador, gmm, quatroCasas));
+        poe("Desbalanceamento Final ", ComoAEstacao(r.gmm.Final[p], separador, gmm, quatroCasas));
+        poe("Desbalanceamento Permissível ", ComoAEstacao(r.gmm.Ideal[p], separador, gmm, quatroCasas));
         const float ideal = r.gmm.Ideal[p];
-        poe("Uso do Permissível ", Inteiro(ideal > 0 ? 100.0 * r.gmm.Final[p] / ideal : NAN));
-        poe("Plano Em Uso ", PlanoEmUso(!r.DoisPlanos, r.PlanoUsado == 1, p) ? QStringLiteral("True")
-                                                                             : QStringLiteral("False"));
+        poe("Uso do Permissível ", Inteiro(ideal > 0 ? 100.0 * r.gmm.Final[p] / ideal : NAN, QStringLiteral("%")));
+        variaveis.AdicionaVariavel(QStringLiteral("Plano Em Uso %1").arg(p), Balanceamento,
+                                   PlanoEmUso(!r.DoisPlanos, r.PlanoUsado == 1, p) ? QStringLiteral("True")
+                                                                                   : QStringLiteral("False"));
     }
 
     variaveis.AdicionaVariavel(QLatin1Char(' ') + DadosAdicionais);

@@ -16,6 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
@@ -34,6 +37,28 @@ QToolButton* Botao(QWidget* dono, const QString& nome, QStyle::StandardPixmap ic
     b->setToolTip(dica);
     b->setMinimumSize(AlturaToque, AlturaToque);
     return b;
+}
+
+// A framed picture with a plus: the style's file icon is a blank page, which says nothing of a picture.
+QIcon IconeAdicionarFigura()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(2, 2);
+    p.setPen(QPen(QColor(60, 60, 60), 1.2));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 4.5, 17, 14));
+    p.setBrush(QColor(90, 160, 90));
+    p.drawPolygon(QPolygonF({QPointF(3, 17), QPointF(8, 10), QPointF(11, 14), QPointF(14, 11), QPointF(17, 17)}));
+    p.setBrush(QColor(230, 180, 40));
+    p.drawEllipse(QPointF(14.5, 8), 1.8, 1.8);
+    p.setPen(QPen(QColor(20, 110, 30), 2.4));
+    p.drawLine(QPointF(19, 14), QPointF(19, 22));
+    p.drawLine(QPointF(15, 18), QPointF(23, 18));
+    p.end();
+    return QIcon(pixmap);
 }
 
 QTableWidget* Lista(QWidget* dono, const QString& nome, const QString& coluna)
@@ -158,6 +183,7 @@ QWidget* TFrmRelatorio::CriaPainelDadosAdicionais()
                           QStringLiteral("Abrir dados adicionais"));
     btnAdicionarFigura = Botao(grpDadosAdicionais, QStringLiteral("btnAdicionarFigura"), QStyle::SP_FileIcon,
                                QStringLiteral("Adicionar figura da peça"));
+    btnAdicionarFigura->setIcon(IconeAdicionarFigura());
     btnRetirarFigura = Botao(grpDadosAdicionais, QStringLiteral("btnRetirarFigura"), QStyle::SP_TrashIcon,
                              QStringLiteral("Retirar figura da peça"));
     for (QToolButton* b : {btnSalvarDados, btnAbrirDados, btnAdicionarFigura, btnRetirarFigura})
@@ -172,6 +198,8 @@ QWidget* TFrmRelatorio::CriaPainelDadosAdicionais()
     FConteudoCampos = new QWidget;
     FConteudoCampos->resize(330, 30);
     ScrollBoxCampos->setWidget(FConteudoCampos);
+    // The standard template's five fields fit without scrolling on a 1024 x 768 screen.
+    ScrollBoxCampos->setMinimumHeight(30 + 5 * 30 + 8);
     v->addWidget(ScrollBoxCampos, 1);
 
     edtFigura = new QLineEdit(grpDadosAdicionais);

@@ -77,6 +77,7 @@ constexpr std::array<TChaveConfiguracao, NumeroDeChaves> TabelaDeConfiguracoes =
     Bool(CheckBoxPesoProva, Opcoes, u"CheckBox Peso Prova", true),
     Bool(CheckBoxValorInicial, Opcoes, u"CheckBox Valor Inicial", true),
     Bool(FixarPorta, Opcoes, u"Fixar Porta", false),
+    Txt(Estacao, Opcoes, u"Estacao", u""),
 
     Txt(Massa1, Calibracao, u"Massa1", u"0"),
     Txt(Massa2, Calibracao, u"Massa2", u"0"),
@@ -192,6 +193,7 @@ QString TextoParaGravar(const TConfiguracoes& c, TChave chave)
     case CheckBoxPesoProva: return Booleano(k.CheckBoxPesoProva);
     case CheckBoxValorInicial: return Booleano(k.CheckBoxValorInicial);
     case FixarPorta: return Booleano(k.FixarPorta);
+    case Estacao: return o.Estacao;
     case Massa1: return k.Massa1;
     case Massa2: return k.Massa2;
     case Angulo1: return k.Angulo1;
@@ -234,6 +236,7 @@ TConfigOpcoes LeConfigOpcoes(const TArquivoIni& ini)
     o.TempoRearme = LeNumero(ini, TempoRearme);
     o.ResidualInicial = LeBool(ini, ResidualInicial);
     o.Resultado = DadosDaChave(Resultado).PadraoNumero;
+    o.Estacao = LeTexto(ini, Estacao);
     return o;
 }
 

@@ -20,7 +20,7 @@ enum class TChave
     PanelResidualCorInicial, PanelResidualCorFinal, PanelResultadoCorInicial, PanelResultadoCorFinal,
     PanelDivisorCorInicial, PanelDivisorCorFinal,
     DirRel, DirDados, CheckBoxAlteracoes, ResidualInicial, CheckBoxGhost, Resultado,
-    CheckBoxPesoProva, CheckBoxValorInicial, FixarPorta,
+    CheckBoxPesoProva, CheckBoxValorInicial, FixarPorta, Estacao,
     // "Calibração"
     Massa1, Massa2, Angulo1, Angulo2,
     // "Saida"
@@ -71,6 +71,7 @@ struct TConfigOpcoes
     int TempoRearme = 0;
     bool ResidualInicial = false;
     int Resultado = 0;        // "Valores em:" position; written, never read back
+    QString Estacao;          // the station's identification, printed on its reports
 
     bool operator==(const TConfigOpcoes&) const = default;
 };

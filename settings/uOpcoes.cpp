@@ -405,7 +405,18 @@ QWidget* TFormOpcoes::CriaPaginaDiversos()
     grade->addLayout(tempo, 1, 1);
     grade->addWidget(chckbxPesoProva, 4, 0, 1, 2);
     grade->addWidget(chckbxValorInicial, 5, 0, 1, 2);
-    grade->setRowStretch(6, 1);
+    // Printed on every report of this station, so a certificate says where the rotor was balanced.
+    auto* estacao = new QHBoxLayout;
+    edtEstacao = new QLineEdit(pagina);
+    edtEstacao->setObjectName(QStringLiteral("edtEstacao"));
+    edtEstacao->setMaxLength(60);
+    edtEstacao->setMinimumHeight(AlturaToque);
+    auto* rotuloEstacao = new QLabel(QStringLiteral("Identificação da estação:"), pagina);
+    rotuloEstacao->setBuddy(edtEstacao);
+    estacao->addWidget(rotuloEstacao);
+    estacao->addWidget(edtEstacao, 1);
+    grade->addLayout(estacao, 6, 0, 1, 2);
+    grade->setRowStretch(7, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);
     return pagina;

@@ -165,6 +165,7 @@ public:
     QCheckBox* CheckBoxRI = nullptr;
     QCheckBox* chckbx2Planos = nullptr;
     QCheckBox* chckbx4casasdecimais = nullptr;
+    QLineEdit* edtEstacao = nullptr;          // "Identificação da estação:"
     QCheckBox* ChckbxGost = nullptr;
     QCheckBox* chckbxPesoProva = nullptr;
     QCheckBox* chckbxValorInicial = nullptr;

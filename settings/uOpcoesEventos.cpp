@@ -127,6 +127,7 @@ void TFormOpcoes::LeConfiguracao()
         spedtTempo->setValue(config.TempoRearme);
         CheckBoxRI->setChecked(config.ResidualInicial);
     }
+    edtEstacao->setText(config.Estacao);
     CheckBoxRIClick();
 
     // A stored 0 means no port was chosen: nothing is opened, even when ports are present.
@@ -307,6 +308,7 @@ void TFormOpcoes::PreencheEntradas(TEntradasOperacao& e) const
     e.TempoRearme = spedtTempo->value();
     e.QuatroCasasDecimais = chckbx4casasdecimais->isChecked();
     e.UsarResidualInicial = CheckBoxRI->isChecked();
+    e.Estacao = edtEstacao->text().trimmed();
 }
 
 TConfigOpcoes TFormOpcoes::Configuracao() const
@@ -316,6 +318,7 @@ TConfigOpcoes TFormOpcoes::Configuracao() const
     c.TempoRearme = spedtTempo->value();
     c.ResidualInicial = CheckBoxRI->isChecked();
     c.Resultado = RadioGroupResultado->checkedId();
+    c.Estacao = edtEstacao->text().trimmed();
     return c;
 }
 

@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QUuid>
 
-// The standard template, laid out in layout units (0.1 mm) on A4 portrait: a title with the date,
-// the additional fields, the rotor data beside the part's picture, a table of both planes' values,
-// the polar chart of each plane and a signature line.
+// The standard template, laid out in layout units (0.1 mm) on A4 portrait, as a balancing
+// certificate: a title with the job's date and time, the additional fields, the rotor data and the
+// grade beside the part's picture, a table of each plane's corrections and unbalances against its
+// share of the permissible residual with its verdict, the rotor's verdict, the polar chart of each
+// plane with its scale and the angle convention, and the signature of the person responsible. A
+// plane the job does not balance is left out (its column and chart print only when "Plano Em Uso"
+// of the plane is true).
 
 namespace {
 
@@ -104,42 +108,47 @@ struct TLinhaTabela
     const char* Valor;     // %1 is the plane's digit
 };
 
-// The per-plane table: the initial correction, the final one, the permissible one, in grams,
-// g.mm and G, and the verdict.
+// The per-plane table: the corrections (initial, placed, remaining) and the permissible mass, the
+// unbalance before and after against the plane's permissible share, and the verdict.
 const TLinhaTabela LinhasTabela[] = {
-    {"PesoInicial", "Peso inicial", "[Peso Inicial %1] [Unidade Peso]"},
-    {"AnguloInicial", "Ângulo inicial", "[Ângulo Inicial %1]°"},
-    {"PesoFinal", "Peso final", "[Peso Final %1] [Unidade Peso]"},
-    {"AnguloFinal", "Ângulo final", "[Ângulo Final %1]°"},
-    {"IdealGramas", "Peso residual permissível", "[Ideal Gramas %1] [Unidade Peso]"},
-    {"GmmInicial", "Desbalanceamento inicial", "[gmm Inicial %1] [Unidade gmm]"},
-    {"AtualGmm", "Desbalanceamento final", "[Atual gmm %1] [Unidade gmm]"},
-    {"IdealGmm", "Desbalanceamento permissível", "[Ideal gmm %1] [Unidade gmm]"},
-    {"IsogInicial", "Qualidade G inicial", "[ISOG Inicial %1] mm/s"},
-    {"AtualIsog", "Qualidade G final", "[Atual ISOG %1] mm/s"},
-    {"IdealIsog", "Qualidade G permissível", "[Ideal ISOG %1] mm/s"},
+    {"CorrecaoInicial", "Correção inicial", "[Correção Inicial %1]"},
+    {"CorrecaoAplicada", "Correção aplicada (efetiva)", "[Correção Aplicada %1]"},
+    {"CorrecaoFinal", "Correção residual", "[Correção Final %1]"},
+    {"MassaPermissivel", "Massa residual permissível", "[Massa Permissível %1]"},
+    {"GmmInicial", "Desbalanceamento inicial", "[Desbalanceamento Inicial %1]"},
+    {"GmmFinal", "Desbalanceamento residual", "[Desbalanceamento Final %1]"},
+    {"GmmPermissivel", "Desbalanceamento permissível", "[Desbalanceamento Permissível %1]"},
+    {"UsoPermissivel", "Uso do permissível", "[Uso do Permissível %1]"},
     {"Resultado", "Resultado", "[Resultado %1]"},
 };
 
+QString EmUso(int plano)
+{
+    return QStringLiteral("Plano Em Uso %1").arg(plano);
+}
+
 int Cabecalho(TConstrutor& c, int y)
 {
-    c.Memo(QStringLiteral("Titulo"), QRect(Esquerda, y, 1300, 110), QStringLiteral("Relatório de Balanceamento"), 20,
-           true, TAlinhamentoH::ahEsquerda, CorDestaque);
-    c.Memo(QStringLiteral("Data"), QRect(Direita - 500, y, 500, 110), QStringLiteral("Data: [Data]"), 10, false,
-           TAlinhamentoH::ahDireita, CorRotulo);
+    c.Memo(QStringLiteral("Titulo"), QRect(Esquerda, y, 1250, 110), QStringLiteral("Certificado de Balanceamento"),
+           20, true, TAlinhamentoH::ahEsquerda, CorDestaque);
+    c.Memo(QStringLiteral("Data"), QRect(Direita - 550, y, 550, 110), QStringLiteral("Data: [Data] [Hora]"), 10,
+           false, TAlinhamentoH::ahDireita, CorRotulo);
     y += 110;
-    c.Memo(QStringLiteral("Subtitulo"), QRect(Esquerda, y, Largura, 55),
-           QStringLiteral("Balanceamento dinâmico — qualidade de balanceamento segundo a ISO 1940"), 9, false,
-           TAlinhamentoH::ahEsquerda, CorRotulo);
+    c.Memo(QStringLiteral("Estacao"), QRect(Direita - 700, y, 700, 55), QStringLiteral("Estação: [Estação]"), 9,
+           false, TAlinhamentoH::ahDireita, CorRotulo)
+        .VisivelSe = QStringLiteral("Estação");
+    c.Memo(QStringLiteral("Subtitulo"), QRect(Esquerda, y, Largura - 700, 55),
+           QStringLiteral("Balanceamento dinâmico — tolerâncias segundo a ISO 1940"), 9,
+           false, TAlinhamentoH::ahEsquerda, CorRotulo);
     y += 70;
     c.Linha(QStringLiteral("ReguaCabecalho"), Esquerda, y, Largura, 8, CorDestaque);
-    return y + 45;
+    return y + 40;
 }
 
 int DadosAdicionais(TConstrutor& c, int y)
 {
     c.Faixa(QStringLiteral("DadosAdicionais"), Esquerda, y, Largura, QStringLiteral("Dados Adicionais"));
-    y += AlturaFaixa + 15;
+    y += AlturaFaixa + 12;
     const int meia = (Largura - 60) / 2;
     const int rotulo = 330;
     const struct { const char* nome; const char* campo; } campos[] = {
@@ -147,10 +156,10 @@ int DadosAdicionais(TConstrutor& c, int y)
     for (int i = 0; i < 4; ++i) {
         const int x = Esquerda + (i % 2) * (meia + 60);
         const QString campo = QString::fromUtf8(campos[i].campo);
-        c.Campo(QString::fromLatin1(campos[i].nome), x, y + (i / 2) * (AlturaLinha + 10), rotulo, meia - rotulo,
+        c.Campo(QString::fromLatin1(campos[i].nome), x, y + (i / 2) * (AlturaLinha + 8), rotulo, meia - rotulo,
                 campo + QLatin1Char(':'), QLatin1Char('[') + campo + QLatin1Char(']'));
     }
-    return y + 2 * (AlturaLinha + 10) + 35;
+    return y + 2 * (AlturaLinha + 8) + 30;
 }
 
 // Rotor data on the left, the part's picture in a thin frame on the right.
@@ -160,45 +169,53 @@ int DadosRotor(TConstrutor& c, int y)
     const int xFigura = Esquerda + larguraDados + 60;
     c.Faixa(QStringLiteral("DadosRotor"), Esquerda, y, larguraDados, QStringLiteral("Dados do Rotor"));
     c.Faixa(QStringLiteral("FiguraPeca"), xFigura, y, Direita - xFigura, QStringLiteral("Figura da Peça"));
-    y += AlturaFaixa + 15;
+    y += AlturaFaixa + 12;
 
     const struct { const char* nome; const char* rotulo; const char* valor; } dados[] = {
-        {"PesoRotor", "Peso do rotor", "[Peso Rotor] kg"},
-        {"RPMTrabalho", "Rotação de trabalho", "[RPM Trabalho] rpm"},
-        {"RPMBalanceamento", "Rotação de balanceamento", "[RPM Balanceamento] rpm"},
-        {"Raio1", "Raio de correção, plano 1", "[Raio 1] mm"},
-        {"Raio2", "Raio de correção, plano 2", "[Raio 2] mm"},
-        {"ResidualRotorKg", "Residual permissível do rotor", "[Residual Rotor Kg] g.mm/kg"},
-        {"ResidualPlano", "Residual permissível por plano", "[Residual por Plano] g.mm"},
+        {"PesoRotor", "Massa do rotor", "[Massa do Rotor]"},
+        {"Grau", "Grau de qualidade", "[Grau de Qualidade]"},
+        {"RPMTrabalho", "Rotação de trabalho", "[Rotação de Trabalho]"},
+        {"RPMBalanceamento", "Rotação de balanceamento", "[Rotação de Balanceamento]"},
+        {"Raio1", "Raio de correção, plano 1", "[Raio de Correção 1]"},
+        {"Raio2", "Raio de correção, plano 2", "[Raio de Correção 2]"},
+        {"ResidualRotor", "Residual permissível do rotor", "[Residual Permissível Rotor]"},
     };
-    const int passo = AlturaLinha + 4;
-    for (int i = 0; i < 7; ++i)
-        c.Campo(QString::fromLatin1(dados[i].nome), Esquerda, y + i * passo, 620, larguraDados - 620,
+    const int passo = AlturaLinha + 2;
+    for (int i = 0; i < 7; ++i) {
+        c.Campo(QString::fromLatin1(dados[i].nome), Esquerda, y + i * passo, 700, larguraDados - 700,
                 QString::fromUtf8(dados[i].rotulo), QString::fromUtf8(dados[i].valor));
-    const int altura = 7 * passo - 4;
+    }
+    // The radius of a plane the job does not balance says nothing about it.
+    for (int p = 1; p <= 2; ++p) {
+        for (const char* parte : {"Rotulo", "Valor", "Regua"})
+            c.Modelo.Objeto(QString::fromLatin1(parte) + QStringLiteral("Raio%1").arg(p))->VisivelSe = EmUso(p);
+    }
+    const int altura = 7 * passo - 2;
 
     const QRect moldura(xFigura, y, Direita - xFigura, altura);
     TObjetoRelatorio& figura =
         c.Objeto(TTipoObjeto::otFigura, QStringLiteral("PicturePeca"), moldura.adjusted(15, 15, -15, -15));
     figura.Ajuste = TAjusteFigura::afEsticadoProporcional;
     c.Retangulo(QStringLiteral("MolduraPeca"), moldura, QColor(), true);
-    return y + altura + 45;
+    return y + altura + 35;
 }
 
 int TabelaPlanos(TConstrutor& c, int y)
 {
     c.Faixa(QStringLiteral("Resultados"), Esquerda, y, Largura, QStringLiteral("Resultados por Plano"));
-    y += AlturaFaixa + 15;
+    y += AlturaFaixa + 12;
     const int larguraRotulo = 700;
     const int larguraPlano = (Largura - larguraRotulo) / 2;
-    const int altura = 54;
+    const int altura = 52;
 
     c.Memo(QStringLiteral("CabecalhoGrandeza"), QRect(Esquerda + Recuo, y, larguraRotulo - Recuo, altura),
            QStringLiteral("Grandeza"), 9, true, TAlinhamentoH::ahEsquerda, CorDestaque);
-    for (int p = 1; p <= 2; ++p)
+    for (int p = 1; p <= 2; ++p) {
         c.Memo(QStringLiteral("CabecalhoPlano%1").arg(p),
                QRect(Esquerda + larguraRotulo + (p - 1) * larguraPlano, y, larguraPlano, altura),
-               QStringLiteral("Plano %1").arg(p), 9, true, TAlinhamentoH::ahCentro, CorDestaque);
+               QStringLiteral("Plano %1").arg(p), 9, true, TAlinhamentoH::ahCentro, CorDestaque)
+            .VisivelSe = EmUso(p);
+    }
     c.Linha(QStringLiteral("ReguaTabela"), Esquerda, y + altura, Largura, 5, CorDestaque);
     y += altura + 3;
 
@@ -211,27 +228,38 @@ int TabelaPlanos(TConstrutor& c, int y)
         c.Memo(QStringLiteral("Rotulo") + nome, QRect(Esquerda + Recuo, y, larguraRotulo - Recuo, altura),
                QString::fromUtf8(linha.Rotulo), 9, resultado, TAlinhamentoH::ahEsquerda,
                resultado ? Qt::black : CorRotulo);
-        for (int p = 1; p <= 2; ++p)
+        for (int p = 1; p <= 2; ++p) {
             c.Memo(nome + QString::number(p),
                    QRect(Esquerda + larguraRotulo + (p - 1) * larguraPlano, y, larguraPlano, altura),
-                   QString::fromUtf8(linha.Valor).arg(p), 10, resultado, TAlinhamentoH::ahCentro);
+                   QString::fromUtf8(linha.Valor).arg(p), 10, resultado, TAlinhamentoH::ahCentro)
+                .VisivelSe = EmUso(p);
+        }
         y += altura;
         ++i;
     }
     c.Linha(QStringLiteral("ReguaFimTabela"), Esquerda, y, Largura, 3, CorLinha);
-    return y + 45;
+    y += 15;
+    c.Retangulo(QStringLiteral("FaixaResultadoRotor"), QRect(Esquerda, y, Largura, 75), CorFaixa);
+    c.Memo(QStringLiteral("ResultadoRotor"), QRect(Esquerda + Recuo, y, Largura - 2 * Recuo, 75),
+           QStringLiteral("Resultado do rotor: [Resultado Rotor]"), 12, true, TAlinhamentoH::ahEsquerda, CorDestaque);
+    y += 75;
+    c.Memo(QStringLiteral("Calibracao"), QRect(Esquerda + Recuo, y, Largura - 2 * Recuo, 50),
+           QStringLiteral("Calibração usada: [Calibração Usada]"), 8, false, TAlinhamentoH::ahEsquerda, CorRotulo)
+        .VisivelSe = QStringLiteral("Calibração Usada");
+    return y + 50 + 25;
 }
 
 int GraficosPolares(TConstrutor& c, int y)
 {
     c.Faixa(QStringLiteral("Graficos"), Esquerda, y, Largura, QStringLiteral("Correção em cada plano"));
-    y += AlturaFaixa + 15;
+    y += AlturaFaixa + 12;
     const int meia = (Largura - 60) / 2;
-    const int altura = 560;
+    const int altura = 500;
     for (int p = 1; p <= 2; ++p) {
         const int x = Esquerda + (p - 1) * (meia + 60);
         c.Memo(QStringLiteral("TituloGrafico%1").arg(p), QRect(x, y, meia, 50), QStringLiteral("Plano %1").arg(p), 9,
-               true, TAlinhamentoH::ahCentro, CorDestaque);
+               true, TAlinhamentoH::ahCentro, CorDestaque)
+            .VisivelSe = EmUso(p);
         TObjetoRelatorio& g = c.Objeto(TTipoObjeto::otGraficoPolar, QStringLiteral("GraficoPlano%1").arg(p),
                                        QRect(x, y + 50, meia, altura));
         g.Plano = p;
@@ -239,16 +267,29 @@ int GraficosPolares(TConstrutor& c, int y)
         g.VarPesoInicial = QStringLiteral("Peso Inicial %1").arg(p);
         g.VarAnguloFinal = QStringLiteral("Ângulo Final %1").arg(p);
         g.VarPesoFinal = QStringLiteral("Peso Final %1").arg(p);
+        g.VisivelSe = EmUso(p);
     }
-    return y + 50 + altura + 20;
+    y += 50 + altura + 10;
+    TObjetoRelatorio& convencao = c.Memo(
+        QStringLiteral("Convencao"), QRect(Esquerda, y, Largura, 95),
+        QStringLiteral("Ângulos em graus a partir da marca de referência (0°, no alto do gráfico), crescendo no "
+                       "sentido horário, como nos mostradores da estação. Os círculos indicam a massa de correção "
+                       "em [Unidade Peso]; a correção aplicada é a diferença entre a correção inicial e a residual."),
+        8, false, TAlinhamentoH::ahEsquerda, CorRotulo);
+    convencao.Estilo.QuebraLinha = true;
+    return y + 95 + 10;
 }
 
 void Assinatura(TConstrutor& c, int y)
 {
     const int largura = 750;
+    c.Memo(QStringLiteral("NomeResponsavel"), QRect(Direita - largura, y + 25, largura, 60),
+           QStringLiteral("[Responsável Técnico]"), 10, false, TAlinhamentoH::ahCentro);
     c.Linha(QStringLiteral("LinhaAssinatura"), Direita - largura, y + 90, largura, 3, Qt::black);
     c.Memo(QStringLiteral("Assinatura"), QRect(Direita - largura, y + 95, largura, 50),
            QStringLiteral("Responsável técnico"), 9, false, TAlinhamentoH::ahCentro, CorRotulo);
+    c.Memo(QStringLiteral("Emissao"), QRect(Esquerda, y + 95, 900, 50), QStringLiteral("Emitido em [Data Impressão]"),
+           8, false, TAlinhamentoH::ahEsquerda, CorRotulo);
 }
 
 } // namespace
@@ -256,9 +297,9 @@ void Assinatura(TConstrutor& c, int y)
 TModeloRelatorio ModeloPadrao()
 {
     TConstrutor c;
-    for (const char* campo : {"Cliente", "Peça", "Operador", "Ordem de Serviço"})
+    for (const char* campo : {"Cliente", "Peça", "Operador", "Ordem de Serviço", "Responsável Técnico"})
         c.Modelo.Variaveis.append({QStringLiteral("Dados Adicionais"), QString::fromUtf8(campo), QStringLiteral("''")});
-    int y = 130;
+    int y = 120;
     y = Cabecalho(c, y);
     y = DadosAdicionais(c, y);
     y = DadosRotor(c, y);

@@ -113,6 +113,8 @@ void EscreveGeometria(QXmlStreamWriter& x, const TObjetoRelatorio& o)
     x.writeAttribute(QStringLiteral("altura"), QString::number(o.Geometria.height()));
     if (!o.Grupo.isEmpty())
         x.writeAttribute(QStringLiteral("grupo"), TextoXml(o.Grupo));
+    if (!o.VisivelSe.isEmpty())
+        x.writeAttribute(QStringLiteral("visivel-se"), TextoXml(o.VisivelSe));
 }
 
 void EscreveEstiloTexto(QXmlStreamWriter& x, const TEstiloTexto& e)
@@ -571,6 +573,7 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
                         a.Inteiro("largura", minimoTamanho, LimiteCoordenada, 0),
                         a.Inteiro("altura", minimoTamanho, LimiteCoordenada, 0));
     o.Grupo = a.Texto("grupo");
+    o.VisivelSe = a.Texto("visivel-se");
     const auto molduraEFundo = [&] {
         o.Moldura.Visivel = a.Enum("moldura", NomesMoldura, false);
         o.Moldura.Largura = a.Inteiro("moldura-largura", 0, LimiteEspessura, o.Moldura.Largura);

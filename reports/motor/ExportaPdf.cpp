@@ -124,6 +124,9 @@ bool ExportaPdf(const QString& arquivo, const TOpcoesPdf& opcoes, int paginas,
         return falha(QStringLiteral("\"%1\" não é uma pasta").arg(QDir::toNativeSeparators(pasta.filePath())));
     if (destino.isDir())
         return falha(QStringLiteral("já existe uma pasta com esse nome"));
+    if (destino.exists() && !destino.isWritable())
+        return falha(QStringLiteral("já existe um arquivo com esse nome e ele é somente leitura; escolha outro nome "
+                                    "ou retire a proteção do arquivo"));
 
     QByteArray paginasPdf;
     if (!DesenhaPaginas(opcoes, paginas, desenha, paginasPdf))

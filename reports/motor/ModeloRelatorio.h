@@ -55,6 +55,10 @@ struct TObjetoRelatorio
     // Objects sharing a group name are selected and moved together; empty: not grouped. Group
     // names are their own namespace, apart from the names of pages and objects.
     QString Grupo;
+    // The name of a variable that decides whether the object prints: it is left out when the
+    // variable's value is False, 0 or an empty text (or the variable is missing); empty: always.
+    // A one-plane job's report thus shows only its plane.
+    QString VisivelSe;
 
     // Text (memo); [Nome da Variável] references in Texto are filled when the report is prepared.
     QString Texto;

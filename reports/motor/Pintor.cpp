@@ -125,7 +125,17 @@ void DesenhaGraficoPolar(QPainter& painter, const TPassoDesenho& passo)
         painter.drawText(caixa, Qt::AlignCenter, QString::number(angulo));
     }
 
-    const double pesoMaximo = PesoMaximo(passo.Inicial, passo.Final);
+    // What each circle stands for, along the radial line between 0 and 45 degrees.
+    painter.setPen(QColor(90, 90, 90));
+    for (int i = 0; i < passo.RotulosEscala.size() && i < 3; ++i) {
+        const QPointF lugar = PontaDoVetor(geometria, 22.5, raio * (i + 1) / 3, raio);
+        const QRectF caixa(lugar.x() + tamanhoRotulo * 0.15, lugar.y() - tamanhoRotulo * 1.3, tamanhoRotulo * 5,
+                           tamanhoRotulo * 1.3);
+        painter.drawText(caixa, Qt::AlignLeft | Qt::AlignBottom, passo.RotulosEscala.at(i));
+    }
+
+    // A step made without Prepara carries no scale: the arrows set it.
+    const double pesoMaximo = passo.EscalaMaxima > 0 ? passo.EscalaMaxima : EscalaPesoMaxima(passo.Inicial, passo.Final);
     const double espessura = std::max(1.0, raio / 40);
     // A good correction leaves a final vector a few hundredths of the initial one: its arrow would
     // vanish, so each tip also gets a dot that stays visible however short the arrow is.

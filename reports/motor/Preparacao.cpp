@@ -201,9 +201,31 @@ TPassoDesenho PassoRetangulo(const TObjetoRelatorio& objeto)
     return passo;
 }
 
+// False for an object whose condition variable says not to print it.
+bool Visivel(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& variaveis)
+{
+    if (objeto.VisivelSe.isEmpty())
+        return true;
+    const std::optional<QString> valor = variaveis.Valor(objeto.VisivelSe);
+    if (!valor)
+        return false;
+    const auto literal = AvaliaLiteral(*valor);
+    if (!literal)
+        return !valor->trimmed().isEmpty();
+    if (const bool* b = std::get_if<bool>(&*literal))
+        return *b;
+    if (const double* n = std::get_if<double>(&*literal))
+        return *n != 0;
+    if (const QString* t = std::get_if<QString>(&*literal))
+        return !t->trimmed().isEmpty();
+    return true;
+}
+
 void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& variaveis, QChar separador,
                    TFiguras& figuras, bool figuraDoPrograma, QList<TPassoDesenho>& passos)
 {
+    if (!Visivel(objeto, variaveis))
+        return;
     switch (objeto.Tipo) {
     case TTipoObjeto::otMemo: {
         if (objeto.Preenchimento.isValid() || objeto.Moldura.Visivel)
@@ -246,6 +268,15 @@ void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& va
         passo.Caixa = objeto.Geometria;
         passo.Inicial = Vetor(variaveis, objeto.VarAnguloInicial, objeto.VarPesoInicial);
         passo.Final = Vetor(variaveis, objeto.VarAnguloFinal, objeto.VarPesoFinal);
+        passo.EscalaMaxima = EscalaPesoMaxima(passo.Inicial, passo.Final);
+        if (passo.EscalaMaxima > 0) {
+            for (int i = 1; i <= 3; ++i) {
+                // At most three significant digits: the step is a round number.
+                QString rotulo = QString::number(passo.EscalaMaxima * i / 3, 'g', 4);
+                rotulo.replace(QLatin1Char('.'), separador);
+                passo.RotulosEscala.append(rotulo);
+            }
+        }
         passos.append(passo);
         break;
     }
@@ -349,4 +380,19 @@ QPointF PontaDoVetor(const TGeometriaPolar& geometria, double angulo, double pes
 double PesoMaximo(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_)
 {
     return std::max(inicial ? inicial->Peso : 0.0, final_ ? final_->Peso : 0.0);
+}
+
+double EscalaPesoMaxima(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_)
+{
+    const double maximo = PesoMaximo(inicial, final_);
+    if (!(maximo > 0) || !std::isfinite(maximo))
+        return 0;
+    const double passo = maximo / 3;
+    const double potencia = std::pow(10.0, std::floor(std::log10(passo)));
+    for (const double fator : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        // A hair of tolerance so a value that is already round is not pushed to the next step.
+        if (fator * potencia >= passo * (1 - 1e-9))
+            return 3 * fator * potencia;
+    }
+    return 30 * potencia;
 }

@@ -52,9 +52,13 @@ struct TPassoDesenho
     QImage Imagem;
     TAjusteFigura Ajuste = TAjusteFigura::afAutomatico;
 
-    // Polar chart: a vector that is missing draws no arrow.
+    // Polar chart: a vector that is missing draws no arrow. The outer circle stands for EscalaMaxima
+    // (EscalaPesoMaxima of the arrows), and RotulosEscala label the three circles from the inside
+    // out, with the report's decimal separator.
     std::optional<TVetorPolar> Inicial;
     std::optional<TVetorPolar> Final;
+    double EscalaMaxima = 0;
+    QStringList RotulosEscala;
 };
 
 struct TPaginaPreparada
@@ -138,3 +142,8 @@ QPointF PontaDoVetor(const TGeometriaPolar& geometria, double angulo, double pes
 
 // The mass on the outer circle: the larger of the two vectors' masses; 0 when neither has one.
 double PesoMaximo(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_);
+
+// The mass the chart's outer circle stands for: three circles a round step apart (1, 2, 2,5 or 5
+// times a power of ten) that hold the larger arrow; 0 without arrows. The arrows are drawn to this
+// scale, so a small residual alone stays small and the circles say how large it is.
+double EscalaPesoMaxima(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_);

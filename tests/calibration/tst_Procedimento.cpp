@@ -5,6 +5,9 @@
 #include "MedidorTeste.h"
 #include "TesteBase.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <cmath>
 
 Q_DECLARE_METATYPE(TPaginaCalibra)
@@ -442,6 +445,18 @@ void TstProcedimento::finalizarUmPlanoSemMancal1NoMancal2()
     QCOMPARE(m1.FAmplitude, 0.0f);
     QVERIFY(!m2.FResidual.isEmpty());
     QVERIFY(m1.FResidual.isEmpty());
+    // What a job records of it: a calibration not saved yet, made now; an initial g.mm for its
+    // plane, and no initial mass until "Valor Inicial" takes one.
+    QVERIFY(estado.ArquivoCalibracao.isEmpty());
+    QVERIFY(std::abs(estado.DataCalibracao.secsTo(QDateTime::currentDateTime())) < 60);
+    QVERIFY(estado.TemInicialGmm[1] && !estado.TemInicialMassa[1]);
+    QVERIFY(!estado.TemInicialGmm[0]);
+    // Saved afterwards, the calibration in effect has its file.
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("mancal2.CalBal"));
+    dialogos.RespostasArquivo.push_back(arquivo);
+    calibracao.ButtonSalvaCalClick();
+    QCOMPARE(estado.ArquivoCalibracao, QFileInfo(arquivo).absoluteFilePath());
 }
 
 void TstProcedimento::valoresAbsurdosNaoViramLimite_data()

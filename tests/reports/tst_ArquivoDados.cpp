@@ -64,6 +64,9 @@ TDadosBalanceamento Exemplo()
     d.DataHora = QDateTime(QDate(2026, 3, 14), QTime(15, 9, 26), QTimeZone(-3 * 3600));
     d.Aprovado[0] = true;
     d.Aprovado[1] = true;
+    d.Estacao = QStringLiteral("Bancada 2");
+    d.ArquivoCalibracao = QStringLiteral("C:\\Calibrações\\Rotor.CalBal");
+    d.DataCalibracao = QDateTime(QDate(2026, 3, 2), QTime(9, 30), QTimeZone(-3 * 3600));
     return d;
 }
 
@@ -318,6 +321,9 @@ void TstArquivoDados::dataEHora()
     QVERIFY(LeArquivoDados(arquivo, r, false, erro));
     QCOMPARE(r.DataHora.toUTC(), QDateTime(QDate(2026, 3, 14), QTime(18, 9, 26), QTimeZone::utc()));
     QVERIFY(!r.DataDoArquivo);
+    QCOMPARE(r.Estacao, QStringLiteral("Bancada 2"));
+    QCOMPARE(r.ArquivoCalibracao, QStringLiteral("C:\\Calibrações\\Rotor.CalBal"));
+    QCOMPARE(r.DataCalibracao.toUTC(), QDateTime(QDate(2026, 3, 2), QTime(12, 30), QTimeZone::utc()));
 
     const QString antigo = pasta.filePath(QStringLiteral("antigo.BalDados"));
     EscreveBytes(antigo, "[Dados]\r\nPesoRotor=3\r\n");

@@ -322,6 +322,7 @@ void TstModeloRelatorio::arquivo_gruposEEstilos()
     memo.Estilo = titulo.Estilo;
     memo.Grupo = QStringLiteral("Grupo1");
     m.Paginas[0].Objetos[1].Grupo = QStringLiteral("Grupo1");
+    m.Paginas[0].Objetos[1].VisivelSe = QStringLiteral("Plano Em Uso 2");
     QCOMPARE(m.NovoNomeGrupo(), QStringLiteral("Grupo2"));
     const QByteArray novo = EscreveModelo(m);
     TModeloRelatorio lido;

@@ -1,10 +1,13 @@
 #include "ArquivoModelo.h"
 #include "MontaPreview.h"
+#include "Pintor.h"
 #include "Preparacao.h"
 #include "TesteBase.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <limits>
@@ -31,6 +34,7 @@ private slots:
     void nomesDadosAdicionais_naOrdemDoModelo();
     void modeloPadrao_arquivoEntregueIgualAoGerado();
     void modeloPadrao_variaveisEObjetos();
+    void modeloPadrao_certificadoDeUmEDeDoisPlanos();
     void copia_data();
     void copia();
     void copia_falhasNaoDeixamNada();
@@ -52,13 +56,15 @@ const QStringList NomesBalanceamento = {
     "Ideal gmm 2", "Atual gmm 1", "Atual gmm 2", "Miligramas",
     "Data", "Hora", "Data Impressão", "Resultado 1", "Resultado 2", "Resultado Rotor", "Unidade Peso", "Unidade gmm",
     "Redução Esperada", "Redução P5", "Chance Redução Baixa", "Efeito Prova 1", "Efeito Prova 2",
-    "Aviso Calibração", "Grau de Qualidade", "Residual Permissível Rotor", "Rotação de Balanceamento",
-    "Rotação de Trabalho",
-    "Massa Inicial 1", "Posição Inicial 1", "Massa Final 1", "Posição Final 1", "Massa Permissível 1",
-    "Massa Aplicada 1", "Posição Aplicada 1", "Desbalanceamento Inicial 1", "Desbalanceamento Final 1",
+    "Aviso Calibração", "Estação", "Calibração Usada", "Grau de Qualidade", "Massa do Rotor", "Residual Permissível Rotor",
+    "Rotação de Balanceamento", "Rotação de Trabalho",
+    "Raio de Correção 1", "Massa Inicial 1", "Posição Inicial 1", "Correção Inicial 1", "Massa Aplicada 1",
+    "Posição Aplicada 1", "Correção Aplicada 1", "Massa Final 1", "Posição Final 1", "Correção Final 1",
+    "Massa Permissível 1", "Desbalanceamento Inicial 1", "Desbalanceamento Final 1",
     "Desbalanceamento Permissível 1", "Uso do Permissível 1", "Plano Em Uso 1",
-    "Massa Inicial 2", "Posição Inicial 2", "Massa Final 2", "Posição Final 2", "Massa Permissível 2",
-    "Massa Aplicada 2", "Posição Aplicada 2", "Desbalanceamento Inicial 2", "Desbalanceamento Final 2",
+    "Raio de Correção 2", "Massa Inicial 2", "Posição Inicial 2", "Correção Inicial 2", "Massa Aplicada 2",
+    "Posição Aplicada 2", "Correção Aplicada 2", "Massa Final 2", "Posição Final 2", "Correção Final 2",
+    "Massa Permissível 2", "Desbalanceamento Inicial 2", "Desbalanceamento Final 2",
     "Desbalanceamento Permissível 2", "Uso do Permissível 2", "Plano Em Uso 2"};
 
 // A two-plane job: plane 1 approved, plane 2 not.
@@ -98,6 +104,9 @@ TRelatorio Trabalho()
     r.Aprovado[1] = false;
     r.DataHora = QDateTime(QDate(2026, 3, 6), QTime(14, 5));
     r.ClasseISOG = QStringLiteral("6,3");
+    r.Estacao = QStringLiteral("Bancada 2");
+    r.ArquivoCalibracao = QStringLiteral("C:\\Calibrações\\EX-450.CalBal");
+    r.DataCalibracao = QDateTime(QDate(2026, 3, 2), QTime(9, 30));
     return r;
 }
 
@@ -166,15 +175,23 @@ void TstMontaPreview::valores_data()
     QTest::newRow("plano 1 aprovado") << false << QChar(u',') << false << "Resultado 1" << "'Aprovado'";
     QTest::newRow("plano 2 reprovado") << false << QChar(u',') << false << "Resultado 2" << "'Reprovado'";
     // The certificate's figures, with the precision each has.
+    QTest::newRow("estação") << false << QChar(u',') << false << "Estação" << "'Bancada 2'";
+    QTest::newRow("calibração") << false << QChar(u',') << false << "Calibração Usada"
+                                << "'EX-450.CalBal, 02/03/2026 09:30'";
     QTest::newRow("grau") << false << QChar(u',') << false << "Grau de Qualidade" << "'G 6,3'";
-    QTest::newRow("residual do rotor") << false << QChar(u',') << false << "Residual Permissível Rotor" << "'1643'";
-    QTest::newRow("rpm inteira") << false << QChar(u',') << false << "Rotação de Balanceamento" << "'1199'";
-    QTest::newRow("graus inteiros") << false << QChar(u',') << false << "Posição Inicial 2" << "'302'";
-    QTest::newRow("massa como a estação") << true << QChar(u',') << false << "Massa Final 1" << "'2,35'";
-    QTest::newRow("g.mm como a estação") << false << QChar(u',') << false << "Desbalanceamento Inicial 1" << "'8967'";
-    QTest::newRow("massa aplicada") << false << QChar(u',') << false << "Massa Aplicada 1" << "'41,36'";
-    QTest::newRow("posição aplicada") << false << QChar(u',') << false << "Posição Aplicada 1" << "'131'";
-    QTest::newRow("uso do permissível") << false << QChar(u',') << false << "Uso do Permissível 2" << "'115'";
+    QTest::newRow("residual do rotor") << false << QChar(u',') << false << "Residual Permissível Rotor" << "'1643 g.mm'";
+    QTest::newRow("massa do rotor") << false << QChar(u',') << false << "Massa do Rotor" << "'48,6 kg'";
+    QTest::newRow("raio sem zeros") << false << QChar(u',') << false << "Raio de Correção 1" << "'210 mm'";
+    QTest::newRow("raio com decimais") << false << QChar(u'.') << false << "Raio de Correção 2" << "'187.25 mm'";
+    QTest::newRow("rpm inteira") << false << QChar(u',') << false << "Rotação de Balanceamento" << "'1199 rpm'";
+    QTest::newRow("graus inteiros") << false << QChar(u',') << false << "Posição Inicial 2" << "'302°'";
+    QTest::newRow("massa como a estação") << false << QChar(u',') << false << "Massa Final 1" << "'2,35 g'";
+    QTest::newRow("massa em 4 casas") << true << QChar(u',') << false << "Massa Final 1" << "'2,3456 g'";
+    QTest::newRow("massa em mg") << false << QChar(u',') << true << "Massa Final 2" << "'4,50 mg'";
+    QTest::newRow("g.mm como a estação") << false << QChar(u',') << false << "Desbalanceamento Inicial 1" << "'8967 g.mm'";
+    QTest::newRow("correção inicial") << false << QChar(u',') << false << "Correção Inicial 1" << "'42,70 g a 128°'";
+    QTest::newRow("correção aplicada") << false << QChar(u',') << false << "Correção Aplicada 1" << "'41,36 g a 131°'";
+    QTest::newRow("uso do permissível") << false << QChar(u',') << false << "Uso do Permissível 2" << "'115 %'";
     QTest::newRow("plano em uso") << false << QChar(u',') << false << "Plano Em Uso 2" << "True";
     QTest::newRow("unidade g") << false << QChar(u',') << false << "Unidade Peso" << "'g'";
     QTest::newRow("unidade mg") << false << QChar(u',') << true << "Unidade Peso" << "'mg'";
@@ -223,6 +240,7 @@ void TstMontaPreview::umPlanoEValoresAusentes()
     QCOMPARE(v.Valor(QStringLiteral("Data")), QStringLiteral("'09/03/2026'"));
     QCOMPARE(v.Valor(QStringLiteral("Plano Em Uso 1")), QStringLiteral("False"));
     QCOMPARE(v.Valor(QStringLiteral("Massa Aplicada 1")), QStringLiteral("''"));
+    QCOMPARE(v.Valor(QStringLiteral("Correção Inicial 2")), QStringLiteral("''"));   // no initial value
     QCOMPARE(v.Valor(QStringLiteral("Uso do Permissível 1")), QStringLiteral("''"));
 }
 
@@ -297,7 +315,7 @@ void TstMontaPreview::nomesDadosAdicionais_naOrdemDoModelo()
     QCOMPARE(NomesDadosAdicionais(m), (QStringList{"Operador", "Cliente"}));
     QCOMPARE(NomesDadosAdicionais(TModeloRelatorio()), QStringList());
     QCOMPARE(NomesDadosAdicionais(ModeloPadrao()),
-             (QStringList{"Cliente", "Peça", "Operador", "Ordem de Serviço"}));
+             (QStringList{"Cliente", "Peça", "Operador", "Ordem de Serviço", "Responsável Técnico"}));
 }
 
 void TstMontaPreview::modeloPadrao_arquivoEntregueIgualAoGerado()
@@ -352,7 +370,8 @@ void TstMontaPreview::modeloPadrao_variaveisEObjetos()
     // Filled with a job, every reference is known: nothing prints as "[Nome]", and every object
     // stays on the paper inside its margins.
     TVariaveisRelatorio v;
-    MontaPreview(v, Trabalho(), false, u',', {{"Cliente", "x"}, {"Peça", "x"}, {"Operador", "x"}, {"Ordem de Serviço", "x"}},
+    MontaPreview(v, Trabalho(), false, u',', {{"Cliente", "x"}, {"Peça", "x"}, {"Operador", "x"}, {"Ordem de Serviço", "x"},
+                                  {"Responsável Técnico", "x"}},
                  QDate(2026, 3, 9));
     const TDocumentoPreparado d = Prepara(m, v, u',');
     const QRect area = QRect(QPoint(0, 0), QSize(2100, 2970)).adjusted(100, 100, -100, -100);
@@ -360,6 +379,57 @@ void TstMontaPreview::modeloPadrao_variaveisEObjetos()
         if (passo.Tipo == TTipoPasso::tpTexto)
             QVERIFY2(!passo.Texto.contains(u'['), qPrintable(passo.Texto));
         QVERIFY2(area.contains(passo.Caixa.normalized()), qPrintable(passo.Texto));
+    }
+}
+
+// The certificate of a two-plane job shows both planes; that of a one-plane job on bearing 2 shows
+// plane 2 alone, and its rotor verdict is that plane's. Both pages go to the screenshots folder for
+// a person to look at (certificado-dois-planos.png, certificado-um-plano.png).
+void TstMontaPreview::modeloPadrao_certificadoDeUmEDeDoisPlanos()
+{
+    TRelatorio umPlano = Trabalho();
+    umPlano.DoisPlanos = false;
+    umPlano.PlanoUsado = 2;
+    umPlano.Aprovado[0] = std::nullopt;
+    umPlano.Aprovado[1] = true;
+    umPlano.Gramas.Final[2] = 1.2f;
+    umPlano.gmm.Final[2] = 224.7f;
+    for (TValores* v : {&umPlano.Gramas, &umPlano.Fase, &umPlano.gmm, &umPlano.ISOG})
+        v->Inicial[1] = v->Final[1] = v->Ideal[1] = NAN;
+    umPlano.Raio1 = NAN;
+    const QList<TCampoAdicional> campos{{"Cliente", "Metalúrgica Exemplo"}, {"Peça", "Ventilador VT-12"},
+                                        {"Operador", "Ana Souza"}, {"Ordem de Serviço", "OS 2026/0412"},
+                                        {"Responsável Técnico", "Eng. Carlos Lima"}};
+    const struct { const char* arquivo; TRelatorio trabalho; } casos[] = {
+        {"certificado-dois-planos.png", Trabalho()}, {"certificado-um-plano.png", umPlano}};
+    for (const auto& caso : casos) {
+        TVariaveisRelatorio v;
+        MontaPreview(v, caso.trabalho, false, u',', campos, QDate(2026, 3, 9));
+        const TPaginaPreparada pagina = Prepara(ModeloPadrao(), v, u',').Paginas.value(0);
+        QStringList textos;
+        int graficos = 0;
+        for (const TPassoDesenho& passo : pagina.Passos) {
+            textos.append(passo.Texto);
+            graficos += passo.Tipo == TTipoPasso::tpGraficoPolar ? 1 : 0;
+        }
+        const bool dois = caso.trabalho.DoisPlanos;
+        QCOMPARE(graficos, dois ? 2 : 1);
+        QCOMPARE(textos.contains(QStringLiteral("Plano 1")), dois);
+        QVERIFY(textos.contains(QStringLiteral("Plano 2")));
+        QCOMPARE(textos.contains(QStringLiteral("210 mm")), dois);
+        QVERIFY(textos.contains(QStringLiteral("Eng. Carlos Lima")));
+        QVERIFY(textos.contains(dois ? QStringLiteral("Resultado do rotor: Reprovado")
+                                     : QStringLiteral("Resultado do rotor: Aprovado")));
+
+        const double escala = 96 / 254.0;
+        QImage imagem(qRound(pagina.Tamanho.width() * escala), qRound(pagina.Tamanho.height() * escala),
+                      QImage::Format_RGB32);
+        imagem.fill(Qt::white);
+        QPainter painter(&imagem);
+        DesenhaPagina(painter, pagina, escala);
+        painter.end();
+        QVERIFY(imagem.save(QDir(TesteBase::PastaDeSaida(QStringLiteral("relatorio")))
+                                .filePath(QString::fromLatin1(caso.arquivo))));
     }
 }
 

@@ -32,6 +32,10 @@ private slots:
     void grafico_pontaDoVetor_data();
     void grafico_pontaDoVetor();
     void grafico_valoresAusentesNaoDesenhamSeta();
+    void grafico_escalaRedondaComRotulos_data();
+    void grafico_escalaRedondaComRotulos();
+    void visivelSe_data();
+    void visivelSe();
     void figura_ajusteProporcionalCentrado();
     void figuras_repetidasDentroDoOrcamento();
     void figuras_grandesReduzidasAoImprimir();
@@ -257,6 +261,70 @@ void TstPreparacao::grafico_valoresAusentesNaoDesenhamSeta()
     QVERIFY(!passo.Inicial);
     QVERIFY(!passo.Final);
     QCOMPARE(PesoMaximo(passo.Inicial, passo.Final), 0.0);
+}
+
+// The outer circle stands for a round mass that holds the larger arrow, and says so: a small
+// residual alone is drawn small against its own scale, not stretched to the rim.
+void TstPreparacao::grafico_escalaRedondaComRotulos_data()
+{
+    QTest::addColumn<QString>("inicial");
+    QTest::addColumn<QString>("final_");
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<QStringList>("rotulos");
+    QTest::newRow("12,5 g") << "'12,50'" << "6.25" << 15.0 << QStringList{"5", "10", "15"};
+    QTest::newRow("resíduo sozinho") << "''" << "0.43" << 0.6 << QStringList{"0,2", "0,4", "0,6"};
+    QTest::newRow("já redondo") << "30" << "1" << 30.0 << QStringList{"10", "20", "30"};
+    QTest::newRow("passo 2,5") << "7" << "1" << 7.5 << QStringList{"2,5", "5", "7,5"};
+    QTest::newRow("sem setas") << "''" << "''" << 0.0 << QStringList();
+}
+
+void TstPreparacao::grafico_escalaRedondaComRotulos()
+{
+    QFETCH(QString, inicial);
+    QFETCH(QString, final_);
+    QFETCH(double, escala);
+    QFETCH(QStringList, rotulos);
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    Grafico(modelo, QRect(0, 0, 1000, 1000));
+    TVariaveisRelatorio variaveis = VariaveisDoPlano();
+    variaveis.DefineValor(QStringLiteral("Peso Inicial 1"), inicial);
+    variaveis.DefineValor(QStringLiteral("Peso Final 1"), final_);
+    const TPassoDesenho passo = Prepara(modelo, variaveis, QLatin1Char(',')).Paginas[0].Passos.value(0);
+    QCOMPARE(passo.EscalaMaxima, escala);
+    QCOMPARE(passo.RotulosEscala, rotulos);
+}
+
+// An object with a condition prints only when its variable holds something true.
+void TstPreparacao::visivelSe_data()
+{
+    QTest::addColumn<QString>("valor");   // empty: the variable is missing
+    QTest::addColumn<bool>("visivel");
+    QTest::newRow("True") << "True" << true;
+    QTest::newRow("False") << "False" << false;
+    QTest::newRow("texto") << "'Plano 2'" << true;
+    QTest::newRow("texto vazio") << "''" << false;
+    QTest::newRow("zero") << "0" << false;
+    QTest::newRow("número") << "2" << true;
+    QTest::newRow("variável ausente") << "" << false;
+}
+
+void TstPreparacao::visivelSe()
+{
+    QFETCH(QString, valor);
+    QFETCH(bool, visivel);
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    TObjetoRelatorio& memo = modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(0, 0, 500, 100));
+    memo.Texto = QStringLiteral("Plano 2");
+    memo.VisivelSe = QStringLiteral("Plano Em Uso 2");
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(0, 100, 500, 100)).Texto = QStringLiteral("sempre");
+    TVariaveisRelatorio variaveis;
+    if (!valor.isEmpty())
+        variaveis.AdicionaVariavel(QStringLiteral("Plano Em Uso 2"), QStringLiteral("Balanceamento"), valor);
+    const QList<TPassoDesenho> passos = Prepara(modelo, variaveis, QLatin1Char(',')).Paginas[0].Passos;
+    QCOMPARE(passos.size(), visivel ? 2 : 1);
+    QCOMPARE(passos.last().Texto, QStringLiteral("sempre"));
 }
 
 void TstPreparacao::figura_ajusteProporcionalCentrado()

@@ -207,12 +207,13 @@ void TstRelatorioCli::pdf_data()
     const QStringList adicionais{"Metalúrgica D'Ávila Ltda.", "Rotor do exaustor EX-450", "João Conceição",
                                  "OS 2026/0412"};
     QTest::newRow("vírgula") << "pt_BR.UTF-8" << QStringList()
-                             << adicionais + QStringList{"48,60 kg", "1198,00 rpm", "187,50 mm", "821,40 g.mm",
-                                                         "33,80 g.mm/kg", "42,70 g", "2,35 g", "128,00°",
-                                                         "8967,00 g.mm", "68,77 mm/s", "Aprovado"};
+                             << adicionais + QStringList{"48,6 kg", "G 6,3", "1198 rpm", "187,5 mm", "1643 g.mm",
+                                                         "42,70 g a 128°", "2,35 g a 74°", "41,36 g a 131°",
+                                                         "8967 g.mm", "821 g.mm", "60 %", "Aprovado",
+                                                         "Resultado do rotor: Aprovado"};
     QTest::newRow("4 casas") << "pt_BR.UTF-8" << QStringList{"--4casas"}
-                             << QStringList{"42,7000 g", "1,6180 g", "210,00 mm", "74,00°", "6,3000 mm/s"};
-    QTest::newRow("ponto") << "en_US.UTF-8" << QStringList() << QStringList{"48.60 kg", "4.38 g", "5906.00 g.mm"};
+                             << QStringList{"42,7000 g a 128°", "1,6180 g", "210 mm", "74°", "8967,0000 g.mm"};
+    QTest::newRow("ponto") << "en_US.UTF-8" << QStringList() << QStringList{"48.6 kg", "4.38 g", "5906 g.mm"};
 }
 
 // The shipped template through the program: the PDF's text, Info and paper, and its page at 96 dpi

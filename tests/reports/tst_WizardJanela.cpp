@@ -426,9 +426,12 @@ void TstWizardJanela::centradoNoPai()
 
 void TstWizardJanela::fotos()
 {
-    QTemporaryDir pasta;
+    // The pictures of the operator's manual: the logo lies where an operator keeps pictures, in
+    // the (temporary) home folder, and the field shows it as an operator's home would read.
+    const QString imagens = QDir::home().filePath(QStringLiteral("Imagens"));
+    QVERIFY(QDir().mkpath(imagens));
     TEscolhasWizard e;
-    e.Logotipo = Png(pasta.filePath("logo.png"));
+    e.Logotipo = Png(QDir(imagens).filePath("logo.png"));
     e.NumeroCampos = 4;
     e.Campos = {"Cliente", "Pedido", "Peça", "Operador"};
     e.MostrarGramas = e.MostrarRaio = true;
@@ -439,6 +442,8 @@ void TstWizardJanela::fotos()
 
     TfrmReportWizard w(FJanelas);
     w.Abre();
+    QVERIFY(!w.imgLogotipo->pixmap().isNull());
+    w.edtLogotipo->setText(QStringLiteral("/home/operador/Imagens/logo.png"));
     const QDir saida(TesteBase::PastaDeSaida(QStringLiteral("wizard")));
     for (int p = 0; p < TfrmReportWizard::NumeroPaginas; ++p) {
         QCOMPARE(w.PaginaAtual(), p);

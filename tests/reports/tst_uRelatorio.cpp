@@ -563,7 +563,7 @@ void TstRelatorio::pdfEPreviewConcordam()
         if (passo.Tipo == TTipoPasso::tpGraficoPolar && passo.Inicial) {
             ++graficos;
             const TGeometriaPolar g = GeometriaPolar(QRectF(passo.Caixa));
-            const double maximo = PesoMaximo(passo.Inicial, passo.Final);
+            const double maximo = passo.EscalaMaxima;
             sondas.append({PontaDoVetor(g, passo.Inicial->Angulo, passo.Inicial->Peso * 0.6, maximo) * escala,
                            CorVetorInicial});
         }

@@ -158,6 +158,7 @@ void TstSettings::estacao_lidaNasEstruturas()
     QCOMPARE(c.Opcoes.ComPort, 3);
     QCOMPARE(c.Opcoes.TempoRearme, 30);
     QCOMPARE(c.Opcoes.ResidualInicial, true);
+    QCOMPARE(c.Opcoes.Estacao, QStringLiteral("Linha 3 - bancada 2"));
     QCOMPARE(c.Opcoes.Resultado, 0);   // stored 2, but the choice starts at "Gramas"
 
     QCOMPARE(c.Relatorio.DirRel, QStringLiteral(u"C:\\Users\\Operação\\Documents\\Arquivos de Balanceamento"));

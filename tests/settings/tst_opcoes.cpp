@@ -142,7 +142,7 @@ void TstOpcoes::arquivoRestauradoEGravadoIgual()
     o.PreencheConfigCalibracao(daJanela);
     QCOMPARE(daJanela, c.Calibracao);
     c.Opcoes = o.Configuracao();
-    QCOMPARE(c.Opcoes, (TConfigOpcoes{3, 30, true, 2}));
+    QCOMPARE(c.Opcoes, (TConfigOpcoes{3, 30, true, 2, QStringLiteral("Linha 3 - bancada 2")}));
 
     TArquivoIni gravado = TArquivoIni::DeBytes(fixture);
     GravaConfiguracoes(gravado, c);
@@ -285,6 +285,12 @@ void TstOpcoes::entradasDaOperacao()
     QVERIFY(e.QuatroCasasDecimais);
     QVERIFY(e.UsarResidualInicial);
     QVERIFY(o.FixarPorta());
+
+    // The station's identification goes with every job and is kept at close.
+    o.edtEstacao->setText(QStringLiteral("  Linha 3 — bancada 2 "));
+    o.PreencheEntradas(e);
+    QCOMPARE(e.Estacao, QStringLiteral("Linha 3 — bancada 2"));
+    QCOMPARE(o.Configuracao().Estacao, QStringLiteral("Linha 3 — bancada 2"));
 }
 
 void TstOpcoes::chavesDiversasAgemNosMedidoresENaCalibracao()

@@ -297,10 +297,12 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(pdftotext.waitForFinished(30000));
     const QString texto = QString::fromUtf8(pdftotext.readAllStandardOutput());
-    QCOMPARE(texto.count(QStringLiteral("Aprovado")), 2);
+    // Each plane's verdict and the rotor's, as the relay got them.
+    QCOMPARE(texto.count(QStringLiteral("Aprovado")), 3);
+    QVERIFY2(texto.contains(QStringLiteral("Resultado do rotor: Aprovado")), qPrintable(texto));
     QVERIFY2(texto.contains(QStringLiteral("Usina Escola Modelo")), qPrintable(texto));
-    const QRegularExpression rotacao(QStringLiteral("Rotação de balanceamento +[0-9]+\\%1[0-9]{2} rpm")
-                                         .arg(QChar(virgula ? u',' : u'.')));
+    // Whole rpm: the station measures no hundredths of a revolution.
+    const QRegularExpression rotacao(QStringLiteral("Rotação de balanceamento +[0-9]+ rpm"));
     QVERIFY2(texto.contains(rotacao), qPrintable(texto));
     if (virgula) {
         QProcess pdftoppm;
