@@ -19,6 +19,16 @@ bool Coincide(const QList<TObjetoRelatorio>& colados, const QList<TObjetoRelator
     return false;
 }
 
+// A file holds positions up to LimiteCoordenada: a paste moved past it could not be saved.
+bool CabeDeslocado(const QList<TObjetoRelatorio>& colados)
+{
+    for (const TObjetoRelatorio& o : colados)
+        if (o.Geometria.x() > ArquivoModelo::LimiteCoordenada - DeslocamentoColagem
+            || o.Geometria.y() > ArquivoModelo::LimiteCoordenada - DeslocamentoColagem)
+            return false;
+    return true;
+}
+
 } // namespace
 
 QByteArray FragmentoObjetos(const TModeloRelatorio& modelo, int pagina, const QStringList& nomes)
@@ -86,9 +96,12 @@ std::optional<TColagem> PreparaColagem(const QByteArray& fragmento, const TModel
     for (const TEstiloNomeado& e : origem.Estilos)
         if (!destino.EstiloNomeado(e.Nome))
             colagem.EstilosNovos << e;
+    if (destino.Estilos.size() + colagem.EstilosNovos.size() > ArquivoModelo::MaximoEstilos)
+        return std::nullopt;
 
     const QList<TObjetoRelatorio>& existentes = destino.Paginas[pagina].Objetos;
-    for (int n = 0; n < MaximoDeslocamentos && Coincide(colagem.Objetos, existentes); ++n)
+    for (int n = 0; n < MaximoDeslocamentos && Coincide(colagem.Objetos, existentes) && CabeDeslocado(colagem.Objetos);
+         ++n)
         for (TObjetoRelatorio& o : colagem.Objetos)
             o.Geometria.translate(DeslocamentoColagem, DeslocamentoColagem);
     return colagem;

@@ -38,7 +38,7 @@ struct TColagem
 
 // What pasting the fragment onto a page of destino adds. A name that is taken gets a fresh one of
 // its kind; groups are renamed apart from the destination's; a paste that would land exactly on
-// objects already there is moved 5 mm right and down (again for each further paste) so it shows.
-// Nothing when the bytes are no fragment of ours, hold no objects or would pass the template's
-// limit of objects.
+// objects already there is moved 5 mm right and down (again for each further paste) so it shows,
+// as far as a file's positions reach. Nothing when the bytes are no fragment of ours, hold no
+// objects or would pass the template's limit of objects or of styles.
 std::optional<TColagem> PreparaColagem(const QByteArray& fragmento, const TModeloRelatorio& destino, int pagina);

@@ -23,6 +23,7 @@ private slots:
     void selecao_grupoInteiroSoPaginaAtual();
     void transferencia_copiaDeUmDesignerColaNoutro();
     void transferencia_conteudoEstranhoNaoCola();
+    void transferencia_colagemCabeNumArquivo();
     void busca_proximaEmTodasAsPaginas_data();
     void busca_proximaEmTodasAsPaginas();
     void busca_substituiAtualEDepoisTudo();
@@ -348,6 +349,35 @@ void TstDocumentoDesigner::transferencia_conteudoEstranhoNaoCola()
     QVERIFY(!d.Cola());
     QCOMPARE(d.Pilha().count(), 0);
     QVERIFY(!PreparaColagem(FragmentoObjetos(d.Modelo(), 0, {}), d.Modelo(), 0));
+}
+
+// A paste never leaves a template that could not be saved: styles past the file's limit refuse it,
+// and a paste at the edge of the positions a file holds is not moved beyond them.
+void TstDocumentoDesigner::transferencia_colagemCabeNumArquivo()
+{
+    TModeloRelatorio fragmento;
+    for (int i = 0; i < ArquivoModelo::MaximoEstilos; ++i)
+        fragmento.Estilos << TEstiloNomeado{QStringLiteral("e%1").arg(i), {}};
+    fragmento.AdicionaObjeto(fragmento.AdicionaPagina(), TTipoObjeto::otMemo, QRect(0, 0, 10, 10));
+    TDocumentoDesigner d;
+    d.Carrega(Modelo());   // it has a style of its own
+    QVERIFY(!PreparaColagem(EscreveModelo(fragmento), d.Modelo(), 0));
+    fragmento.Estilos.removeLast();
+    QVERIFY(PreparaColagem(EscreveModelo(fragmento), d.Modelo(), 0));
+
+    TModeloRelatorio borda;
+    const int limite = ArquivoModelo::LimiteCoordenada;
+    borda.AdicionaObjeto(borda.AdicionaPagina(), TTipoObjeto::otRetangulo, QRect(limite, limite - 10, 100, 10));
+    auto* dados = new QMimeData;
+    dados->setData(QString::fromLatin1(TipoMimeObjetos), EscreveModelo(borda));
+    QGuiApplication::clipboard()->setMimeData(dados);
+    QVERIFY(d.Cola());
+    QVERIFY(d.Cola());
+    TModeloRelatorio relido;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY2(LeModelo(EscreveModelo(d.Modelo()), relido, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(relido, d.Modelo());
 }
 
 void TstDocumentoDesigner::busca_proximaEmTodasAsPaginas_data()
