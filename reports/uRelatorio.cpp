@@ -199,7 +199,7 @@ QWidget* TFrmRelatorio::CriaPainelDadosAdicionais()
     FConteudoCampos->resize(330, 30);
     ScrollBoxCampos->setWidget(FConteudoCampos);
     // The standard template's five fields fit without scrolling on a 1024 x 768 screen.
-    ScrollBoxCampos->setMinimumHeight(30 + 5 * 30 + 8);
+    ScrollBoxCampos->setMinimumHeight(30 + 5 * 30 + 10 + 2 * ScrollBoxCampos->frameWidth());
     v->addWidget(ScrollBoxCampos, 1);
 
     edtFigura = new QLineEdit(grpDadosAdicionais);
