@@ -289,6 +289,14 @@ void TFrmRelatorio::tlbtnRelatorioClick()
         informa(QStringLiteral("Não há relatório para gerar: selecione um arquivo de dados de balanceamento."));
         return;
     }
+    // A template that vanished since it was picked would be dropped without a word.
+    const QString modelo = Selecionado(lstvwRelatorio);
+    if (!QFileInfo::exists(modelo)) {
+        DescarregaModelo();
+        informa(QStringLiteral("Não há relatório para gerar: o modelo de relatório \"%1\" não existe mais.")
+                    .arg(QDir::toNativeSeparators(modelo)));
+        return;
+    }
     // What is printed is the template and the data file as they are on disk now, with the fields
     // as they stand; a file that can no longer be read has said why.
     if (!Remonta(true))

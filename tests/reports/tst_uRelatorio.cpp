@@ -705,6 +705,17 @@ void TstRelatorio::relatorioReleOsArquivosEOsCampos()
     janela->tlbtnRelatorio->click();
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("não existe")));
+
+    // The template gone: said too, and the window shows none.
+    FDialogos->RespostasArquivo.clear();
+    Dados(QStringLiteral("job.BalDados"));
+    janela->DirectoryDadosChange();
+    Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
+    QVERIFY(QFile::remove(QDir(FModelos).filePath(QStringLiteral("Rotor.fr3"))));
+    janela->tlbtnRelatorio->click();
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("não existe mais")));
+    QVERIFY(janela->Selecionado(janela->lstvwRelatorio).isEmpty());
+    QCOMPARE(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).size(), 1);
 }
 
 // A template but no data file: a report of placeholders is not written.
