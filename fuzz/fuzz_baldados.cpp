@@ -57,11 +57,11 @@ QString Texto(float f)
     return std::isnan(f) ? QString() : QString::number(f);
 }
 
-// What the writer owns: sections it removes when the job has nothing for them, and the job's date.
+// What the writer owns: sections it removes when the job has nothing for them, and the job's dates.
 bool DoEscritor(const QString& nome)
 {
     return nome.startsWith(QLatin1String("qualidadecalibracao/")) || nome.startsWith(QLatin1String("veredito/"))
-        || nome == QLatin1String("dados/datahora");
+        || nome == QLatin1String("dados/datahora") || nome == QLatin1String("dados/datacalibracao");
 }
 
 } // namespace
@@ -110,6 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     job.Miligramas = r.Miligramas;
     if (!r.DataDoArquivo)
         job.DataHora = r.DataHora;
+    job.Estacao = r.Estacao;
+    job.ArquivoCalibracao = r.ArquivoCalibracao;
+    job.DataCalibracao = r.DataCalibracao;
     job.Aprovado[0] = r.Aprovado[0];
     job.Aprovado[1] = r.Aprovado[1];
     Exige(GravaArquivoDados(caminho, job, virgula ? u',' : u'.', erro), "the job is written", erro);
