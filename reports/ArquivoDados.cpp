@@ -181,6 +181,17 @@ std::optional<bool> LeVeredito(const TArquivoIni& ini, const QString& chave)
 
 } // namespace
 
+TRelatorio SemTrabalho(const TRelatorio& relatorio)
+{
+    TRelatorio r;
+    r.Obs = relatorio.Obs;
+    r.NomeCampo = relatorio.NomeCampo;
+    r.Campos = relatorio.Campos;
+    r.ImagemPeca = relatorio.ImagemPeca;
+    r.Resultados = relatorio.Resultados;
+    return r;
+}
+
 bool LeArquivoDados(const QString& caminho, TRelatorio& relatorio, bool usouISO, QString& erro)
 {
     const std::optional<TArquivoIni> lido = LeArquivoPequeno(caminho, QStringLiteral("O arquivo de dados"), erro);
@@ -194,12 +205,7 @@ bool LeArquivoDados(const QString& caminho, TRelatorio& relatorio, bool usouISO,
     }
 
     // Everything of the job starts absent; what the operator typed in the window stays.
-    TRelatorio r;
-    r.Obs = relatorio.Obs;
-    r.NomeCampo = relatorio.NomeCampo;
-    r.Campos = relatorio.Campos;
-    r.ImagemPeca = relatorio.ImagemPeca;
-    r.Resultados = relatorio.Resultados;
+    TRelatorio r = SemTrabalho(relatorio);
 
     r.ClasseISOG = ini.ReadString(Dados, QStringLiteral("ClasseISOG"), QString()).trimmed().left(20);
     r.PesoRotor = LeNumero(ini, Dados, QStringLiteral("PesoRotor"));

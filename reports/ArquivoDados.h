@@ -119,6 +119,10 @@ struct TRelatorio
     std::optional<bool> Aprovado[2];
 };
 
+// The record without a job: only what the operator typed in the report window (additional fields,
+// picture, remarks) is kept.
+TRelatorio SemTrabalho(const TRelatorio& relatorio);
+
 // The largest data file or additional-data file read: they are a few hundred bytes, and a larger
 // one is not what it claims to be.
 inline constexpr qint64 TamanhoMaximoArquivoDados = 1024 * 1024;

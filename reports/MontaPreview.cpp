@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace {
 
@@ -92,16 +91,10 @@ QString Correcao(const QString& massa, const QString& angulo)
 }
 
 // The correction the operator placed, as the station saw it: the initial correction less the one
-// still needed (vectors), as a mass and an angle.
-std::pair<float, float> CorrecaoAplicada(const TRelatorio& r, int p)
+// still needed, as vectors.
+TVetor CorrecaoAplicada(const TRelatorio& r, int p)
 {
-    const double a0 = r.Gramas.Inicial[p] * std::cos(r.Fase.Inicial[p] * M_PI / 180);
-    const double b0 = r.Gramas.Inicial[p] * std::sin(r.Fase.Inicial[p] * M_PI / 180);
-    const double a1 = r.Gramas.Final[p] * std::cos(r.Fase.Final[p] * M_PI / 180);
-    const double b1 = r.Gramas.Final[p] * std::sin(r.Fase.Final[p] * M_PI / 180);
-    const double x = a0 - a1;
-    const double y = b0 - b1;
-    return {static_cast<float>(std::hypot(x, y)), static_cast<float>(std::atan2(y, x) * 180 / M_PI)};
+    return SubtraiVetor(TVetor{r.Gramas.Inicial[p], r.Fase.Inicial[p]}, TVetor{r.Gramas.Final[p], r.Fase.Final[p]});
 }
 
 } // namespace
@@ -211,9 +204,9 @@ void MontaPreview(TVariaveisRelatorio& variaveis, const TRelatorio& r, bool quat
         const QString posicaoInicial = Graus(r.Fase.Inicial[p]);
         const QString massaFinal = ComoAEstacao(r.Gramas.Final[p], separador, peso, quatroCasas);
         const QString posicaoFinal = Graus(r.Fase.Final[p]);
-        const auto [aplicada, anguloAplicado] = CorrecaoAplicada(r, p);
-        const QString massaAplicada = ComoAEstacao(aplicada, separador, peso, quatroCasas);
-        const QString posicaoAplicada = Graus(aplicada > 0 ? anguloAplicado : NAN);
+        const TVetor aplicada = CorrecaoAplicada(r, p);
+        const QString massaAplicada = ComoAEstacao(aplicada.Amp, separador, peso, quatroCasas);
+        const QString posicaoAplicada = Graus(aplicada.Amp > 0 ? aplicada.Fase : NAN);
         poe("Massa Inicial ", massaInicial);
         poe("Posição Inicial ", posicaoInicial);
         poe("Correção Inicial ", Correcao(massaInicial, posicaoInicial));

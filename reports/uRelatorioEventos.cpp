@@ -107,11 +107,7 @@ bool TFrmRelatorio::LeDadosSelecionados()
     // Nothing of the refused file, and nothing of the job shown before it, may reach a report.
     lstvwDados->clearSelection();
     lstvwDados->setCurrentItem(nullptr);
-    TRelatorio vazio;
-    vazio.NomeCampo = FRelatorio.NomeCampo;
-    vazio.Campos = FRelatorio.Campos;
-    vazio.ImagemPeca = FRelatorio.ImagemPeca;
-    FRelatorio = std::move(vazio);
+    FRelatorio = SemTrabalho(FRelatorio);
     if (!FCaminhoModelo.isEmpty()) {
         VariaveisDoModelo();
         PreparaRelatorio();
