@@ -518,6 +518,10 @@ void TfrmMain::FormClose()
 
 void TfrmMain::closeEvent(QCloseEvent* evento)
 {
+    if (!FFechada && PodeFechar && !PodeFechar()) {
+        evento->ignore();
+        return;
+    }
     FormClose();
     evento->accept();
     emit Fechada();

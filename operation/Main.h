@@ -92,6 +92,9 @@ public:
 
     // A calibration file was named on the command line: the calibration window comes to the
     // front at the first activation.
+    // Asked before the window commits to closing (other windows' unsaved work); false keeps the
+    // program running as it was.
+    std::function<bool()> PodeFechar;
     bool HasParams = false;
 
     // For the other windows: each gathers the inputs, calls the logic and shows the result.

@@ -39,9 +39,10 @@ TPrograma::TPrograma(const QStringList& argumentos)
     FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
     QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
     FWizard->AoFinalizar = [designer = FDesigner.get()](const TEscolhasWizard& escolhas) {
-        designer->AbreModelo(QString());
         designer->CarregaModelo(CreateFields(escolhas));
     };
+    // Unsaved designer work is settled before the main window stops anything.
+    FPrincipal->PodeFechar = [designer = FDesigner.get()] { return designer->PodeEncerrar(); };
 #if __has_include("Sobre.h")
     FSobre = std::make_unique<TfrmAbout>(FPrincipal.get());
     QObject::connect(FPrincipal.get(), &TfrmMain::SobreClicado, FSobre.get(), &TfrmAbout::Mostra);

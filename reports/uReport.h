@@ -40,12 +40,17 @@ public:
 
     // Opens the template and shows the window; an empty path starts a new empty report. A path
     // that names no file starts a new report that "Save" writes there. A file that cannot be read
-    // is reported and the designer keeps what it had.
-    void AbreModelo(const QString& caminho);
+    // is reported and the designer keeps what it had. Unsaved work is first offered for saving, as
+    // the close box does: false when the operator kept it ("Cancelar") or nothing could be read.
+    bool AbreModelo(const QString& caminho);
     // The template being edited. It changes only through the designer's commands.
     const TModeloRelatorio& Modelo() const;
-    // Replaces the template (the wizard's skeleton): not yet saved, so "Save" asks for a name.
-    void CarregaModelo(const TModeloRelatorio& modelo);
+    // Replaces the template (the wizard's skeleton) and shows the window: not yet saved, so "Save"
+    // asks for a name. Unsaved work is offered for saving first; false when the operator kept it.
+    bool CarregaModelo(const TModeloRelatorio& modelo);
+    // The program is ending: the designer closes, asking about unsaved work. False when the operator
+    // chose "Cancelar" and everything goes on.
+    bool PodeEncerrar();
 
     QString Caminho() const { return FCaminho; }
     bool Modificado() const;
@@ -108,6 +113,12 @@ private:
     void AtualizaTitulo();
     // Unsaved changes: asks whether to save them. False when the operator cancelled (or the save failed).
     bool ConfirmaDescarte();
+    // The open memo editor closes before its template is replaced, offering its typed text first.
+    // False when the operator chose "Cancelar".
+    bool FechaEditorMemo();
+    // Unsaved work the operator chose not to keep is dropped, so nobody asks about it again.
+    void Descarta();
+    void Mostra();
     bool Grava(const QString& caminho);
     QString PastaModelos() const;
     void AoMudarPagina(int pagina);

@@ -5,8 +5,15 @@
 #include "CanvasDesigner.h"
 #include "Configuracoes.h"
 #include "Dialogos.h"
-#include "DialogosDesigner.h"
+#include "DialogoBusca.h"
+#include "DialogoDados.h"
+#include "DialogoEstilos.h"
+#include "DialogoNovo.h"
+#include "DialogoOpcoes.h"
+#include "DialogoPagina.h"
+#include "DialogoVariaveis.h"
 #include "DocumentoDesigner.h"
+#include "EditorMemo.h"
 #include "ExemploVariaveis.h"
 #include "GeometriaCanvas.h"
 #include "IconesDesigner.h"
@@ -284,17 +291,49 @@ bool TfrmReport::ConfirmaDescarte()
     }
 }
 
-void TfrmReport::CarregaModelo(const TModeloRelatorio& modelo)
+bool TfrmReport::FechaEditorMemo()
 {
+    return !FEditorMemo || FEditorMemo->Fecha();
+}
+
+void TfrmReport::Descarta()
+{
+    FDocumento->Carrega(TModeloRelatorio());
+    FCaminho.clear();
+    FNaoSalvo = false;
+    AtualizaTitulo();
+}
+
+void TfrmReport::Mostra()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TfrmReport::CarregaModelo(const TModeloRelatorio& modelo)
+{
+    if (!FechaEditorMemo() || !ConfirmaDescarte()) {
+        Mostra();
+        return false;
+    }
     FDocumento->Carrega(modelo);
     FCaminho.clear();
     FNaoSalvo = true;
     Paginas->setCurrentIndex(0);
     AtualizaTitulo();
+    Mostra();
+    return true;
 }
 
-void TfrmReport::AbreModelo(const QString& caminho)
+bool TfrmReport::AbreModelo(const QString& caminho)
 {
+    // The operator sees what is kept when "Cancelar" is chosen, or what was opened.
+    if (!FechaEditorMemo() || !ConfirmaDescarte()) {
+        Mostra();
+        return false;
+    }
+    bool aberto = true;
     if (caminho.isEmpty() || !QFileInfo::exists(caminho)) {
         FDocumento->Carrega(TModeloRelatorio());
         FCaminho = caminho;
@@ -305,6 +344,7 @@ void TfrmReport::AbreModelo(const QString& caminho)
         QStringList avisos;
         if (!::AbreModelo(caminho, modelo, erro, avisos)) {
             Dialogos().MessageBox(this, QStringLiteral("Relatório"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
+            aberto = false;
         } else {
             FDocumento->Carrega(modelo);
             FCaminho = caminho;
@@ -318,9 +358,13 @@ void TfrmReport::AbreModelo(const QString& caminho)
     }
     Paginas->setCurrentIndex(0);
     AtualizaTitulo();
-    show();
-    raise();
-    activateWindow();
+    Mostra();
+    return aberto;
+}
+
+bool TfrmReport::PodeEncerrar()
+{
+    return close();
 }
 
 void TfrmReport::NewClick()
@@ -336,7 +380,7 @@ void TfrmReport::NewClick()
 
 void TfrmReport::NewReportClick()
 {
-    if (!ConfirmaDescarte())
+    if (!FechaEditorMemo() || !ConfirmaDescarte())
         return;
     FDocumento->Carrega(TModeloRelatorio());
     FCaminho.clear();
@@ -346,7 +390,7 @@ void TfrmReport::NewReportClick()
 
 void TfrmReport::OpenClick()
 {
-    if (!ConfirmaDescarte())
+    if (!FechaEditorMemo() || !ConfirmaDescarte())
         return;
     TOpcoesArquivo opcoes;
     opcoes.Titulo = QStringLiteral("Open");
@@ -398,12 +442,14 @@ bool TfrmReport::SaveAsClick()
 
 void TfrmReport::closeEvent(QCloseEvent* evento)
 {
-    if (!ConfirmaDescarte()) {
+    if (!FechaEditorMemo() || !ConfirmaDescarte()) {
         evento->ignore();
         return;
     }
-    if (FEditorMemo)
-        FEditorMemo->close();
+    // Still modified: the operator said "Não", and is not asked again when the designer is next
+    // shown with another template or when the program ends.
+    if (Modificado())
+        Descarta();
     if (FBusca)
         FBusca->close();
     evento->accept();
@@ -445,8 +491,13 @@ void TfrmReport::EditClick()
         return;
     const TObjetoRelatorio o = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(selecao.first())];
     if (o.Tipo == TTipoObjeto::otMemo) {
-        if (FEditorMemo)
-            FEditorMemo->close();
+        if (FEditorMemo && FEditorMemo->Memo() == o.Nome) {
+            FEditorMemo->raise();
+            FEditorMemo->activateWindow();
+            return;
+        }
+        if (!FechaEditorMemo())
+            return;
         FEditorMemo = new TEditorMemo(*FDocumento, o.Nome, this);
         FEditorMemo->show();
         return;

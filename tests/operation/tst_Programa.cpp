@@ -1,5 +1,7 @@
 #include "AfComPort.h"
+#include "CanvasDesigner.h"
 #include "Configuracoes.h"
+#include "DocumentoDesigner.h"
 #include "DialogosTeste.h"
 #include "Localidade.h"
 #include "Main.h"
@@ -32,6 +34,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTranslator>
+#include <QUndoStack>
 
 // The program's windows as start-up creates and wires them: the stored interface port opened on
 // the simulated interface, the options window's share of the inputs and of the settings, and the
@@ -48,6 +51,7 @@ private slots:
     void dialogosPadraoEmPortugues();
     void relatorioLigadoAJanelaPrincipal();
     void modelosDoWizardEDoDesigner();
+    void trabalhoDoDesignerNuncaSubstituidoSemPerguntar();
 };
 
 namespace {
@@ -300,6 +304,64 @@ void TstPrograma::modelosDoWizardEDoDesigner()
     QVERIFY(designer.Modelo().NomeEmUso(QStringLiteral("PicturePeca")));
     designer.close();
     principal.close();
+}
+
+void TstPrograma::trabalhoDoDesignerNuncaSubstituidoSemPerguntar()
+{
+    TDialogosTeste dialogos;
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    TFrmRelatorio& relatorio = programa.Relatorio();
+    TfrmReport& designer = programa.Designer();
+    principal.show();
+    const auto perguntas = [&dialogos] {
+        int n = 0;
+        for (const QString& m : dialogos.Mensagens())
+            n += m.contains(QStringLiteral("Salvar as alterações"));
+        return n;
+    };
+
+    // The wizard's skeleton, edited: unsaved work with an undo history.
+    principal.PopupMenuReport->actions().at(1)->trigger();
+    programa.Wizard().btnFinalizar->click();
+    designer.Documento().AdicionaObjeto(ObjetoPadrao(TTipoObjeto::otMemo, QRect(100, 100, 0, 0)));
+    const TModeloRelatorio editado = designer.Modelo();
+
+    // "Editar Relatório" with no template selected, then with the standard one: "Cancelar" keeps it.
+    for (int vez = 0; vez < 2; ++vez) {
+        if (vez == 1) {
+            const QList<QTableWidgetItem*> itens = relatorio.lstvwRelatorio->findItems(NomeModeloPadrao, Qt::MatchExactly);
+            QCOMPARE(itens.size(), 1);
+            relatorio.lstvwRelatorio->setCurrentItem(itens.first());
+        }
+        dialogos.RespostasMensagem.push_back(TBotaoMensagem::Cancelar);
+        relatorio.tlbtnEditar->click();
+        QCOMPARE(perguntas(), vez + 1);
+        QCOMPARE(designer.Modelo(), editado);
+        QVERIFY(designer.Documento().Pilha().canUndo());
+    }
+    // The wizard again: asked too.
+    dialogos.RespostasMensagem.push_back(TBotaoMensagem::Cancelar);
+    principal.PopupMenuReport->actions().at(1)->trigger();
+    programa.Wizard().btnFinalizar->click();
+    QCOMPARE(perguntas(), 3);
+    QCOMPARE(designer.Modelo(), editado);
+
+    // Closing the program: asked before the main window stops anything; "Cancelar" keeps it all.
+    dialogos.RespostasMensagem.push_back(TBotaoMensagem::Cancelar);
+    QVERIFY(!principal.close());
+    QCOMPARE(perguntas(), 4);
+    QVERIFY(principal.isVisible());
+    QVERIFY(principal.TimerTempoporta.isActive());
+    QCOMPARE(designer.Modelo(), editado);
+
+    // "Não": the work is dropped and the program ends without asking again.
+    dialogos.RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    QVERIFY(principal.close());
+    QCOMPARE(perguntas(), 5);
+    QVERIFY(!designer.Modificado());
+    QVERIFY(designer.close());
+    QCOMPARE(perguntas(), 5);
 }
 
 VX520_TEST_MAIN(TstPrograma)

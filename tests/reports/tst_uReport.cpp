@@ -2,9 +2,16 @@
 #include "ArquivoModelo.h"
 #include "CanvasDesigner.h"
 #include "Configuracoes.h"
-#include "DialogosDesigner.h"
 #include "DialogosTeste.h"
+#include "DialogoBusca.h"
+#include "DialogoDados.h"
+#include "DialogoEstilos.h"
+#include "DialogoNovo.h"
+#include "DialogoOpcoes.h"
+#include "DialogoPagina.h"
+#include "DialogoVariaveis.h"
 #include "DocumentoDesigner.h"
+#include "EditorMemo.h"
 #include "Janelas.h"
 #include "MontaPreview.h"
 #include "PainelDesigner.h"
@@ -26,6 +33,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -49,6 +57,7 @@ private slots:
     void arquivo_abreEditaDesfazSalva();
     void arquivo_fecharPerguntaSeModificado();
     void arquivo_modeloRuimNaoSubstitui();
+    void arquivo_editorDoMemoViveComOMemo();
     void ajuda_documentoAoLadoDoPrograma();
     void dados_arrastaParaPaginaEInsereNoMemo();
     void inspetor_alteraComUmPasso();
@@ -247,6 +256,52 @@ void TstReport::arquivo_modeloRuimNaoSubstitui()
     QCOMPARE(janela.Caminho(), novo);
     QVERIFY(janela.SaveClick());
     QVERIFY(QFile::exists(novo));
+}
+
+void TstReport::arquivo_editorDoMemoViveComOMemo()
+{
+    TModeloRelatorio a;
+    a.AdicionaObjeto(a.AdicionaPagina(), TTipoObjeto::otMemo, QRect(100, 100, 500, 50)).Texto = QStringLiteral("de A");
+    TModeloRelatorio b;
+    b.AdicionaObjeto(b.AdicionaPagina(), TTipoObjeto::otMemo, QRect(100, 100, 500, 50)).Texto = QStringLiteral("de B");
+    const QString nome = a.Paginas[0].Objetos[0].Nome;
+    QCOMPARE(b.Paginas[0].Objetos[0].Nome, nome);
+    const QString caminhoB = Grava(b, QStringLiteral("b.fr3"));
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(a, QStringLiteral("a.fr3")));
+    const auto editar = [&janela] {
+        janela.Documento().Seleciona({janela.Modelo().Paginas[0].Objetos[0].Nome});
+        janela.EditClick();
+        auto* editor = janela.findChild<TEditorMemo*>();
+        editor->Texto->setPlainText(QStringLiteral("digitado"));
+        return QPointer<TEditorMemo>(editor);
+    };
+
+    // Another template with a memo of the same name: the typed text is offered first, never
+    // written into the other template.
+    QPointer<TEditorMemo> editor = editar();
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Cancelar);
+    QVERIFY(!janela.AbreModelo(caminhoB));
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Aplicar o texto digitado")));
+    QVERIFY(editor && editor->isVisible());
+    QCOMPARE(janela.Modelo(), a);
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    QVERIFY(janela.AbreModelo(caminhoB));
+    QTRY_VERIFY(!editor);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Texto, QStringLiteral("de B"));
+
+    // The memo deleted under the editor: the typed text can go into a new memo.
+    editor = editar();
+    janela.Documento().ApagaSelecao();
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
+    QTRY_VERIFY(!editor);
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("foi apagado ou renomeado")));
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos.size(), 1);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Texto, QStringLiteral("digitado"));
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Geometria, QRect(100, 100, 500, 50));
+    // Two steps: the deletion, then the new memo.
+    janela.Documento().Pilha().undo();
+    QVERIFY(janela.Modelo().Paginas[0].Objetos.isEmpty());
 }
 
 void TstReport::ajuda_documentoAoLadoDoPrograma()
