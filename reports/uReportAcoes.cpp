@@ -15,6 +15,7 @@
 #include "DocumentoDesigner.h"
 #include "EditorMemo.h"
 #include "ExemploVariaveis.h"
+#include "FiguraEmbutida.h"
 #include "GeometriaCanvas.h"
 #include "IconesDesigner.h"
 #include "PainelDesigner.h"
@@ -23,7 +24,6 @@
 #include "Toque.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -31,7 +31,6 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontComboBox>
-#include <QImageReader>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -43,7 +42,7 @@
 
 namespace {
 
-const QString FiltroModelos = QStringLiteral("Modelos de relatório (*.fr3)|*.fr3");
+const QString FiltroModelos = QStringLiteral("Modelos de relatório|*.fr3");
 const QString NomeAjuda = QStringLiteral("Ajuda VX520.pdf");
 
 enum TAlinhamentoSelecao { alEsquerdas, alCentrosH, alDireitas, alTopos, alCentrosV, alBases, alMesmaLargura, alMesmaAltura };
@@ -435,8 +434,17 @@ bool TfrmReport::SaveAsClick()
     std::optional<QString> caminho = Dialogos().SalvarArquivo(this, opcoes);
     if (!caminho || caminho->isEmpty())
         return false;
-    if (QFileInfo(*caminho).suffix().compare(QLatin1String("fr3"), Qt::CaseInsensitive) != 0)
+    if (QFileInfo(*caminho).suffix().compare(QLatin1String("fr3"), Qt::CaseInsensitive) != 0) {
+        // The dialog asked about the name as typed; the file written is another one.
         *caminho += QStringLiteral(".fr3");
+        if (QFileInfo::exists(*caminho)
+            && Dialogos().MessageBox(this, QStringLiteral("Relatório"),
+                                     QStringLiteral("O arquivo \"%1\" já existe. Deseja substituí-lo?")
+                                         .arg(QDir::toNativeSeparators(*caminho)),
+                                     TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
+                   != TBotaoMensagem::Sim)
+            return false;
+    }
     return Grava(*caminho);
 }
 
@@ -506,33 +514,23 @@ void TfrmReport::EditClick()
         TOpcoesArquivo opcoes;
         opcoes.Titulo = QStringLiteral("Figura");
         opcoes.Filtro = QStringLiteral("Figuras|*.png;*.jpg;*.jpeg;*.bmp;*.gif");
-        opcoes.PastaInicial = QFileInfo(o.ArquivoFigura).absolutePath();
+        opcoes.PastaInicial = PastaDeFiguras(o.ArquivoFigura);
         const std::optional<QString> caminho = Dialogos().AbrirFigura(this, opcoes);
         if (!caminho)
             return;
         // The picture travels inside the template, so the template prints the same on another station.
-        QImageReader leitor(*caminho);
-        leitor.setAutoTransform(true);
-        const QImage imagem = leitor.read();
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (imagem.isNull() || !imagem.save(&buffer, "PNG")) {
+        QString motivo;
+        const std::optional<QByteArray> png = PngParaEmbutir(*caminho, motivo);
+        if (!png) {
             Dialogos().MessageBox(this, QStringLiteral("Figura"),
-                                  QStringLiteral("Não foi possível ler a figura \"%1\".").arg(QDir::toNativeSeparators(*caminho)),
-                                  TIconeMensagem::Erro, TBotaoMensagem::Ok);
-            return;
-        }
-        if (png.size() > ArquivoModelo::TamanhoMaximoFigura) {
-            Dialogos().MessageBox(this, QStringLiteral("Figura"),
-                                  QStringLiteral("A figura \"%1\" é grande demais para o modelo (mais de %2 MiB).")
-                                      .arg(QDir::toNativeSeparators(*caminho)).arg(ArquivoModelo::TamanhoMaximoFigura / (1024 * 1024)),
+                                  QStringLiteral("Não foi possível ler a figura \"%1\": %2.")
+                                      .arg(QDir::toNativeSeparators(*caminho), motivo),
                                   TIconeMensagem::Erro, TBotaoMensagem::Ok);
             return;
         }
         TObjetoRelatorio novo = o;
         novo.ArquivoFigura = *caminho;
-        novo.FiguraPng = png;
+        novo.FiguraPng = *png;
         FDocumento->AlteraObjeto(o.Nome, novo);
         return;
     }

@@ -417,7 +417,9 @@ bool TDocumentoDesigner::Cola()
     QList<TObjetoNaPagina> objetos;
     QStringList nomes;
     int indice = int(Pagina().Objetos.size());
-    for (const TObjetoRelatorio& o : colagem->Objetos) {
+    for (TObjetoRelatorio o : colagem->Objetos) {
+        // Whatever the clipboard held, the page keeps what a file can hold.
+        o.Geometria = LimitaGeometria(o.Tipo, o.Geometria);
         objetos.append({indice++, o});
         nomes << o.Nome;
     }

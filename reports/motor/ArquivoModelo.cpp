@@ -717,8 +717,20 @@ bool AbreModelo(const QString& caminho, TModeloRelatorio& modelo, QString& erro,
 
 bool GravaModelo(const QString& caminho, const TModeloRelatorio& modelo, QString& erro)
 {
+    // What is written must open again: the bytes go through the reader first, and a template the
+    // reader would refuse (too large, too many objects, a value out of range) is not written at all.
+    const QByteArray bytes = EscreveModelo(modelo);
     QString motivo;
-    if (GravaArquivoInteiro(caminho, EscreveModelo(modelo), motivo))
+    TModeloRelatorio lido;
+    QStringList avisos;
+    if (!LeModelo(bytes, lido, motivo, avisos)) {
+        erro = QStringLiteral("O modelo \"%1\" não foi gravado, porque não poderia ser aberto de novo: %2.")
+                   .arg(QDir::toNativeSeparators(caminho), motivo);
+        if (bytes.size() > TamanhoMaximoArquivo)
+            erro += QStringLiteral(" Use figuras menores ou em menor número.");
+        return false;
+    }
+    if (GravaArquivoInteiro(caminho, bytes, motivo))
         return true;
     erro = QStringLiteral("Não foi possível gravar o modelo \"%1\": %2").arg(QDir::toNativeSeparators(caminho), motivo);
     return false;

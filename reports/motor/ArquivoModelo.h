@@ -39,5 +39,6 @@ bool LeModelo(const QByteArray& bytes, TModeloRelatorio& modelo, QString& motivo
 // regular file (a folder, a pipe, a device), is refused without being opened.
 bool AbreModelo(const QString& caminho, TModeloRelatorio& modelo, QString& erro, QStringList& avisos);
 
-// Saves atomically: on failure (false, erro says why) the previous file is left whole.
+// Saves atomically: on failure (false, erro says why) the previous file is left whole. A model
+// whose file the reader would refuse is not written.
 bool GravaModelo(const QString& caminho, const TModeloRelatorio& modelo, QString& erro);

@@ -1,13 +1,12 @@
 #include "CriaCampos.h"
 
 #include "ArquivoModelo.h"
+#include "FiguraEmbutida.h"
 #include "Preparacao.h"
 #include "Variaveis.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +120,6 @@ constexpr int AlturaLinha = 50;          // a 10 pt line with air above and belo
 constexpr int EspacoGrupos = 60;
 constexpr int EspacoColunas = 60;
 constexpr double ParteDoRotulo = 0.55;   // of a group's width
-constexpr qint64 TamanhoMaximoArquivoFigura = 64 * 1024 * 1024;
 
 QRect AreaUtil(const TPaginaRelatorio& pagina)
 {
@@ -130,21 +128,15 @@ QRect AreaUtil(const TPaginaRelatorio& pagina)
                  QPoint(papel.width() - pagina.MargemDireita - 1, papel.height() - pagina.MargemInferior - 1));
 }
 
-QImage LeFigura(const QString& caminho)
-{
-    const QFileInfo info(caminho);
-    if (caminho.isEmpty() || !info.isFile() || info.size() > TamanhoMaximoArquivoFigura)
-        return {};
-    QImageReader leitor(caminho);
-    leitor.setAutoTransform(true);
-    return leitor.read();
-}
-
 // The picture at topo with its own size, shrunk to fit the printable width and the height limit.
 // Nothing for a file that is missing or is no picture.
 std::optional<QRect> ColocaFigura(TModeloRelatorio& modelo, const QString& nome, const QString& caminho, QPoint topo)
 {
-    const QImage imagem = LeFigura(caminho);
+    // Embedded at a printable resolution, so the template still shows the picture when the file is
+    // moved or deleted, and stays small enough to open again.
+    QString motivo;
+    const std::optional<QByteArray> png = caminho.isEmpty() ? std::nullopt : PngParaEmbutir(caminho, motivo);
+    const QImage imagem = png ? QImage::fromData(*png, "PNG") : QImage();
     if (imagem.isNull())
         return std::nullopt;
     const QRect area = AreaUtil(modelo.Paginas[0]);
@@ -158,12 +150,8 @@ std::optional<QRect> ColocaFigura(TModeloRelatorio& modelo, const QString& nome,
     figura.Nome = nome;
     figura.Ajuste = escala < 1.0 ? TAjusteFigura::afEsticadoProporcional : TAjusteFigura::afAutomatico;
     figura.ArquivoFigura = caminho;
-    // Embedded, so the template still shows the picture when the file is moved or deleted.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (imagem.save(&buffer, "PNG") && png.size() <= ArquivoModelo::TamanhoMaximoFigura)
-        figura.FiguraPng = png;
+    if (png->size() <= ArquivoModelo::TamanhoMaximoFigura)
+        figura.FiguraPng = *png;
     return figura.Geometria;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DesenhoWizard.h"
 #include "Dialogos.h"
+#include "FiguraEmbutida.h"
 #include "Toque.h"
 #include "Variaveis.h"
 
@@ -470,7 +471,7 @@ void TfrmReportWizard::EscolheFigura(QLineEdit* campo, QLabel* imagem)
 {
     TOpcoesArquivo opcoes;
     opcoes.Filtro = QStringLiteral("Figuras|*.png;*.jpg;*.jpeg;*.bmp;*.gif|Todos os arquivos|*.*");
-    opcoes.PastaInicial = campo->text().isEmpty() ? QString() : QFileInfo(campo->text()).absolutePath();
+    opcoes.PastaInicial = PastaDeFiguras(campo->text());
     const std::optional<QString> escolhida = Dialogos().AbrirFigura(this, opcoes);
     if (!escolhida)
         return;

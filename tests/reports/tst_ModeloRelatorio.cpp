@@ -1,5 +1,7 @@
 #include "ArquivoModelo.h"
+#include "FiguraEmbutida.h"
 #include "ModeloRelatorio.h"
+#include "Preparacao.h"
 #include "TesteBase.h"
 
 #include <QBuffer>
@@ -37,6 +39,8 @@ private slots:
     void arquivo_nomesDeVariaveisLimpos();
     void arquivo_noLimiteAbreRapido();
     void arquivo_quemNaoEArquivoComumRecusado();
+    void arquivo_gravadoSempreAbre();
+    void figura_embutidaEmResolucaoDeImpressao();
 };
 
 namespace {
@@ -430,5 +434,75 @@ void TstModeloRelatorio::arquivo_quemNaoEArquivoComumRecusado()
 }
 
 VX520_TEST_MAIN(TstModeloRelatorio)
+void TstModeloRelatorio::arquivo_gravadoSempreAbre()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("fotos.fr3"));
+    QString erro;
+    QVERIFY(GravaModelo(arquivo, ModeloCompleto(), erro));
+    const QByteArray antes = [&] { QFile f(arquivo); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    // Three 6 MB pictures: each one fits, together they pass the file limit once in base64.
+    TModeloRelatorio m = ModeloCompleto();
+    for (int i = 0; i < 3; ++i) {
+        TObjetoRelatorio& f = m.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100 + i * 500, 400, 400));
+        f.FiguraPng = QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(6 * 1024 * 1024, char('a' + i));
+    }
+    QVERIFY(!GravaModelo(arquivo, m, erro));
+    QVERIFY2(erro.contains(QStringLiteral("não foi gravado")) && erro.contains(QStringLiteral("16 MiB")), qPrintable(erro));
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), antes);
+}
+
+void TstModeloRelatorio::figura_embutidaEmResolucaoDeImpressao()
+{
+    // A camera-sized photo of noise (compresses worst), at 300 dpi: about 20 × 17 cm on paper.
+    QImage foto(2400, 2000, QImage::Format_RGB32);
+    QRandomGenerator gerador(7);
+    for (int y = 0; y < foto.height(); ++y) {
+        auto* linha = reinterpret_cast<quint32*>(foto.scanLine(y));
+        for (int x = 0; x < foto.width(); ++x)
+            linha[x] = 0xff000000u | (gerador.generate() & 0xffffffu);
+    }
+    foto.setDotsPerMeterX(11811);
+    foto.setDotsPerMeterY(11811);
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("foto.png"));
+    QVERIFY(foto.save(caminho));
+    QVERIFY(QFileInfo(caminho).size() > FiguraEmbutida::BytesAlvo);
+
+    QString motivo;
+    const std::optional<QByteArray> png = PngParaEmbutir(caminho, motivo);
+    QVERIFY2(png, qPrintable(motivo));
+    QVERIFY(png->size() <= FiguraEmbutida::BytesAlvo);
+    const QImage embutida = QImage::fromData(*png, "PNG");
+    QVERIFY(qint64(embutida.width()) * embutida.height() <= FiguraEmbutida::PixelsMaximos);
+    const QSizeF impressa = RetanguloDaFigura(QRectF(), foto, TAjusteFigura::afAutomatico).size();
+    const QSizeF agora = RetanguloDaFigura(QRectF(), embutida, TAjusteFigura::afAutomatico).size();
+    QVERIFY2(std::abs(agora.width() - impressa.width()) < impressa.width() * 0.01
+                 && std::abs(agora.height() - impressa.height()) < impressa.height() * 0.01,
+             qPrintable(QStringLiteral("%1 x %2").arg(agora.width()).arg(agora.height())));
+
+    // Four of them fit one template, which opens again.
+    TModeloRelatorio m = ModeloCompleto();
+    for (int i = 0; i < 4; ++i)
+        m.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100 + i * 500, 400, 400)).FiguraPng = *png;
+    QString erro;
+    QVERIFY2(GravaModelo(pasta.filePath(QStringLiteral("fotos.fr3")), m, erro), qPrintable(erro));
+
+    // What is no picture is named.
+    QVERIFY(!PngParaEmbutir(pasta.filePath(QStringLiteral("nada.png")), motivo));
+    QCOMPARE(motivo, QStringLiteral("o arquivo não existe"));
+    QVERIFY(!PngParaEmbutir(pasta.path(), motivo));
+    QCOMPARE(motivo, QStringLiteral("não é um arquivo comum"));
+    QFile texto(pasta.filePath(QStringLiteral("texto.png")));
+    QVERIFY(texto.open(QIODevice::WriteOnly));
+    texto.write("não sou uma figura");
+    texto.close();
+    QVERIFY(!PngParaEmbutir(texto.fileName(), motivo));
+    QVERIFY(motivo.startsWith(QStringLiteral("não é uma figura")));
+}
+
 #include "tst_ModeloRelatorio.moc"
 

@@ -196,6 +196,16 @@ void TstReport::arquivo_abreEditaDesfazSalva()
     QCOMPARE(chamada.Opcoes.NomeInicial, NomeModeloPadrao);
     QCOMPARE(janela.Caminho(), QDir(FModelos).filePath(QStringLiteral("Cópia.fr3")));
     QCOMPARE(Bytes(janela.Caminho()), Bytes(caminho));
+    QCOMPARE(chamada.Opcoes.Filtro, QStringLiteral("Modelos de relatório|*.fr3"));
+    // The same name typed again: the dialog asked about "Cópia", so the designer asks about "Cópia.fr3".
+    const QString outro = Grava(ModeloPadrao(), QStringLiteral("Outro.fr3"));
+    const QByteArray bytesOutro = Bytes(outro);
+    FDialogos->RespostasArquivo.push_back(QDir(FModelos).filePath(QStringLiteral("Outro")));
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    QVERIFY(!janela.SaveAsClick());
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("Outro.fr3\" já existe")));
+    QCOMPARE(Bytes(outro), bytesOutro);
+    QCOMPARE(janela.Caminho(), QDir(FModelos).filePath(QStringLiteral("Cópia.fr3")));
 
     // New Report: an empty report with one page; a new template saved asks for its name.
     janela.NewReportClick();
