@@ -161,7 +161,9 @@ QList<TCampoAdicional> TFrmRelatorio::Campos() const
 QString TFrmRelatorio::TituloDoModelo() const
 {
     QString nome = QFileInfo(FCaminhoModelo).fileName();
-    return nome.remove(QStringLiteral(".fr3"), Qt::CaseInsensitive);
+    if (nome.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
+        nome.chop(4);
+    return nome;
 }
 
 void TFrmRelatorio::MontaPreviewDoRelatorio()
@@ -184,9 +186,8 @@ void TFrmRelatorio::PreparaRelatorio()
     }
     TDocumentoPreparado documento =
         Prepara(FModelo, FVariaveis, FormatoLocal().DecimalSeparator, CarregaFiguraPeca(FFiguraRotor));
-    const QString titulo = TituloDoModelo();
-    if (!titulo.isEmpty())
-        documento.Nome = titulo;
+    // The PDF's title by the same rule as the command-line program's.
+    documento.Nome = TituloDoRelatorio(FModelo, FCaminhoModelo);
     const QStringList avisos = documento.Avisos;
     Preview->Mostra(documento);
     // A picture left out is said once, not again each time the same report is rebuilt.

@@ -75,7 +75,10 @@ void TfrmReport::CriaBarraTexto()
         if (!FAtualizandoBarras)
             AlteraMemosSelecionados([&](TObjetoRelatorio& o) { o.Estilo.Fonte = f.family(); }, QStringLiteral("fonte"));
     });
+    // Qt says "editing finished" on every focus loss: only a value the operator changed is applied.
     connect(FTamanho, &QSpinBox::editingFinished, this, [this] {
+        if (FTamanho->value() == FTamanho->property("mostrado").toInt())
+            return;
         AlteraMemosSelecionados([&](TObjetoRelatorio& o) { o.Estilo.TamanhoFonte = FTamanho->value(); },
                                 QStringLiteral("tamanho da fonte"));
     });
@@ -127,6 +130,8 @@ void TfrmReport::CriaBarraMoldura()
     FEspessura->setMinimumHeight(AlturaToque);
     BarraMoldura->addWidget(FEspessura);
     connect(FEspessura, &QSpinBox::editingFinished, this, [this] {
+        if (FEspessura->value() == FEspessura->property("mostrado").toInt())
+            return;
         AlteraSelecionados([this](TObjetoRelatorio& o) { o.Moldura.Largura = FEspessura->value(); },
                            QStringLiteral("espessura"));
     });
@@ -238,12 +243,15 @@ void TfrmReport::AtualizaAcoes()
     const QStringList nomes = FDocumento->Selecao();
     for (const QString& nome : nomes) {
         const TObjetoRelatorio& o = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)];
-        if (nome == nomes.first())
+        if (nome == nomes.first()) {
             FEspessura->setValue(o.Moldura.Largura);
+            FEspessura->setProperty("mostrado", o.Moldura.Largura);
+        }
         if (o.Tipo == TTipoObjeto::otMemo && !memo) {
             memo = true;
             FFonte->setCurrentFont(QFont(o.Estilo.Fonte));
             FTamanho->setValue(o.Estilo.TamanhoFonte);
+            FTamanho->setProperty("mostrado", o.Estilo.TamanhoFonte);
             FEstilo->setCurrentIndex(std::max(0, FEstilo->findText(o.NomeEstilo)));
         }
     }

@@ -120,8 +120,7 @@ TResultadoRelatorioCli GeraRelatorio(const TOpcoesRelatorioCli& opcoes, QChar se
         return falha(erro);
     for (const QString& aviso : avisos)
         r.Avisos.append(QStringLiteral("modelo \"%1\": %2").arg(QDir::toNativeSeparators(opcoes.Modelo), aviso));
-    if (modelo.Nome.isEmpty())
-        modelo.Nome = QFileInfo(opcoes.Modelo).fileName().remove(QStringLiteral(".fr3"), Qt::CaseInsensitive);
+    modelo.Nome = TituloDoRelatorio(modelo, opcoes.Modelo);
 
     TRelatorio relatorio;
     if (!LeArquivoDados(opcoes.Dados, relatorio, false, erro))

@@ -173,6 +173,15 @@ void TInspetorObjetos::Atualiza()
     const TObjetoRelatorio* primeiro = selecao.isEmpty() ? nullptr : ObjetoNaPagina(FDocumento, selecao.first());
     if (!primeiro)
         return;
+    if (selecao.size() > 1) {
+        // Several selected: the values are the first one's, and a change goes to all of them.
+        insertRow(0);
+        setItem(0, 0, new QTableWidgetItem(QStringLiteral("Mostrando")));
+        auto* qual = new QTableWidgetItem(QStringLiteral("%1 (1º de %2 selecionados)").arg(primeiro->Nome).arg(selecao.size()));
+        qual->setToolTip(QStringLiteral("Os valores são os de %1; um valor alterado vale para todos os selecionados.")
+                             .arg(primeiro->Nome));
+        setItem(0, 1, qual);
+    }
     const QList<TPropriedade>& props = Propriedades();
     for (int i = 0; i < props.size(); ++i) {
         const TPropriedade& p = props[i];
@@ -191,7 +200,11 @@ void TInspetorObjetos::Atualiza()
             e->setCursorPosition(0);
             // A text of several lines is edited in the memo editor ("Edit"), not on one line here.
             e->setReadOnly(valor.toString().contains(u'\n'));
-            connect(e, &QLineEdit::editingFinished, this, [this, e, i, p] {
+            // Qt says "editing finished" on every focus loss: only a changed value is applied, or
+            // tapping through the field would copy the first object's value to the whole selection.
+            connect(e, &QLineEdit::editingFinished, this, [this, e, i, p, inicial = valor.toString()] {
+                if (e->text() == inicial)
+                    return;
                 const QString texto = e->text().trimmed();
                 if (p.Editor != TEditorPropriedade::epTexto && !texto.isEmpty() && !QColor(texto).isValid()) {
                     Agenda();   // not a colour: the old value comes back
@@ -211,7 +224,10 @@ void TInspetorObjetos::Atualiza()
             e->setRange(-5000, 5000);
             e->setDecimals(1);
             e->setValue(valor.toDouble());
-            connect(e, &QDoubleSpinBox::editingFinished, this, [this, e, i] { Aplica(i, e->value()); });
+            connect(e, &QDoubleSpinBox::editingFinished, this, [this, e, i, inicial = e->value()] {
+                if (e->value() != inicial)
+                    Aplica(i, e->value());
+            });
             editor = e;
             break;
         }
@@ -219,7 +235,10 @@ void TInspetorObjetos::Atualiza()
             auto* e = new QSpinBox;
             e->setRange(p.Minimo, p.Maximo);
             e->setValue(valor.toInt());
-            connect(e, &QSpinBox::editingFinished, this, [this, e, i] { Aplica(i, e->value()); });
+            connect(e, &QSpinBox::editingFinished, this, [this, e, i, inicial = e->value()] {
+                if (e->value() != inicial)
+                    Aplica(i, e->value());
+            });
             editor = e;
             break;
         }

@@ -1,5 +1,7 @@
 #include "ModeloRelatorio.h"
 
+#include <QFileInfo>
+
 QString PrefixoNome(TTipoObjeto tipo)
 {
     switch (tipo) {
@@ -122,4 +124,14 @@ const TEstiloNomeado* TModeloRelatorio::EstiloNomeado(const QString& nome) const
         if (e.Nome == nome)
             return &e;
     return nullptr;
+}
+
+QString TituloDoRelatorio(const TModeloRelatorio& modelo, const QString& caminhoModelo)
+{
+    if (!modelo.Nome.trimmed().isEmpty())
+        return modelo.Nome.trimmed();
+    QString nome = QFileInfo(caminhoModelo).fileName();
+    if (nome.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
+        nome.chop(4);
+    return nome;
 }

@@ -165,3 +165,7 @@ struct TModeloRelatorio
 QString PrefixoNome(TTipoObjeto tipo);
 // Paper width × height in layout units, orientation applied.
 QSize TamanhoPapel(const TPaginaRelatorio& pagina);
+
+// The report's title, which is the PDF's: the name set in the template (Relatório → Options), else
+// the template file's name without ".fr3". The report window and the command-line program share it.
+QString TituloDoRelatorio(const TModeloRelatorio& modelo, const QString& caminhoModelo);

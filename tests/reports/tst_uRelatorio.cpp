@@ -103,8 +103,8 @@ std::unique_ptr<TFrmRelatorio> TstRelatorio::NovaJanela(bool quatroCasas)
 
 QString TstRelatorio::Modelo(const QString& nome, const QStringList& dadosAdicionais)
 {
+    // No report name of its own: the title is the file's name.
     TModeloRelatorio m;
-    m.Nome = nome;
     const int p = m.AdicionaPagina();
     m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 1200, 80)).Texto = QStringLiteral("Peso [Peso Inicial 1] g");
     m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 200, 1200, 80)).Texto = QStringLiteral("Cliente: [Cliente]");
@@ -470,7 +470,8 @@ void TstRelatorio::gerarRelatorio()
     info.start(QStringLiteral("pdfinfo"), {pdf});
     QVERIFY(info.waitForFinished());
     const QString saida = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY(saida.contains(QStringLiteral("Relatório de Balanceamento")));
+    // The title is the report's name set in the template, as vx520-relatorio writes it, not the file's.
+    QVERIFY2(saida.contains(QStringLiteral("Title:           Relatório de Balanceamento\n")), qPrintable(saida));
     QVERIFY(saida.contains(QStringLiteral("Author:          Merovant")));
 
     // No program to open it: the operator learns where the report is.
@@ -478,6 +479,23 @@ void TstRelatorio::gerarRelatorio()
     FDialogos->RespostasArquivo.push_back(pdf);
     janela->tlbtnRelatorio->click();
     QVERIFY(FDialogos->Mensagens().last().contains(QDir::toNativeSeparators(pdf)));
+
+    // The name set in the template is the title; without one, the file's name without ".fr3".
+    for (const QString& nome : {QStringLiteral("Certificado Cliente X"), QString()}) {
+        TModeloRelatorio m = ModeloPadrao();
+        m.Nome = nome;
+        QString erro;
+        QVERIFY(GravaModelo(QDir(FModelos).filePath(QStringLiteral("cliente.v2.fr3")), m, erro));
+        janela->DirectoryModeloRelatorioChange();
+        Clica(*janela, janela->lstvwRelatorio, QStringLiteral("cliente.v2.fr3"));
+        FDialogos->RespostasArquivo.push_back(pdf);
+        janela->tlbtnRelatorio->click();
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString titulo = nome.isEmpty() ? QStringLiteral("cliente.v2") : nome;
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("Title:           %1\n").arg(titulo)),
+                 qPrintable(titulo));
+    }
 }
 
 void TstRelatorio::gerarRelatorioFalhaNaoDeixaArquivo()

@@ -371,13 +371,29 @@ void TstReport::inspetor_alteraComUmPasso()
 {
     TModeloRelatorio m;
     const int p = m.AdicionaPagina();
-    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 500, 50));
-    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 200, 500, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 500, 50)).Estilo.TamanhoFonte = 10;
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 200, 600, 50)).Estilo.TamanhoFonte = 14;
     TfrmReport janela(FJanelas);
     janela.AbreModelo(Grava(m, QStringLiteral("dois.fr3")));
     janela.Documento().SelecionaTudo();
     janela.Inspetor->Atualiza();
     QVERIFY(!janela.Inspetor->Editor(QStringLiteral("Nome")));   // one name cannot serve two objects
+    QCOMPARE(janela.Inspetor->item(0, 1)->text(), QStringLiteral("Memo1 (1º de 2 selecionados)"));
+
+    // Tapping in and out of a field, or of a toolbar's size box, changes nothing (Qt says "editing
+    // finished" on every focus loss).
+    for (const QString& rotulo : {QStringLiteral("Largura (mm)"), QStringLiteral("Tamanho da fonte"),
+                                  QStringLiteral("Cor do texto")}) {
+        QWidget* campo = janela.Inspetor->Editor(rotulo);
+        QVERIFY2(campo, qPrintable(rotulo));
+        QMetaObject::invokeMethod(campo, "editingFinished");
+    }
+    for (QSpinBox* caixa : janela.BarraTexto->findChildren<QSpinBox*>() + janela.BarraMoldura->findChildren<QSpinBox*>())
+        emit caixa->editingFinished();
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Geometria.width(), 600);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Estilo.TamanhoFonte, 14);
+    QCOMPARE(janela.Documento().Pilha().count(), 0);
+
     auto* largura = qobject_cast<QDoubleSpinBox*>(janela.Inspetor->Editor(QStringLiteral("Largura (mm)")));
     QVERIFY(largura);
     largura->setValue(80);
