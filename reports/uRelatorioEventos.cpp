@@ -303,6 +303,24 @@ void TFrmRelatorio::tlbtnRelatorioClick()
         informa(QStringLiteral("Não há relatório para gerar: o modelo de relatório não tem páginas."));
         return;
     }
+    // A reference the window does not fill would print "[Nome]" as written: said before the PDF.
+    QStringList desconhecidas;
+    for (const auto& [objeto, nomes] : ReferenciasDesconhecidas(FModelo, FVariaveis))
+        for (const QString& nome : nomes)
+            if (!desconhecidas.contains(QLatin1Char('[') + nome + QLatin1Char(']')))
+                desconhecidas << QLatin1Char('[') + nome + QLatin1Char(']');
+    if (!desconhecidas.isEmpty()) {
+        const QString lista = desconhecidas.mid(0, 10).join(QStringLiteral(", "))
+                              + (desconhecidas.size() > 10 ? QStringLiteral(" e outras %1").arg(desconhecidas.size() - 10)
+                                                           : QString());
+        if (Dialogos().MessageBox(this, QStringLiteral("Informação"),
+                                  QStringLiteral("O modelo usa variáveis que o programa não preenche: %1. No relatório "
+                                                 "elas saem como estão escritas. Gerar o relatório assim mesmo?")
+                                      .arg(lista),
+                                  TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
+            != TBotaoMensagem::Sim)
+            return;
+    }
     TOpcoesArquivo opcoes;
     opcoes.Filtro = QStringLiteral("Arquivo de Relatório|*.pdf");
     opcoes.ExtensaoPadrao = QStringLiteral(".pdf");

@@ -261,9 +261,10 @@ void TfrmReport::CriaBarras()
 
 void TfrmReport::CriaDocks()
 {
-    const auto dock = [this](const QString& titulo, QWidget* conteudo, Qt::DockWidgetArea area) {
+    // Titled in Portuguese like their columns; the menu entries that show them keep their own names.
+    const auto dock = [this](const QString& nome, const QString& titulo, QWidget* conteudo, Qt::DockWidgetArea area) {
         auto* d = new QDockWidget(titulo, Designer);
-        d->setObjectName(titulo);
+        d->setObjectName(nome);
         d->setWidget(conteudo);
         Designer->addDockWidget(area, d);
         return d;
@@ -271,8 +272,8 @@ void TfrmReport::CriaDocks()
     Inspetor = new TInspetorObjetos(*FDocumento);
     ArvoreDados = new TArvoreDados(*FDocumento);
     ArvoreRelatorio = new TArvoreRelatorio(*FDocumento);
-    DockInspetor = dock(QStringLiteral("Object Inspector"), Inspetor, Qt::LeftDockWidgetArea);
-    DockRelatorio = dock(QStringLiteral("Report Tree"), ArvoreRelatorio, Qt::RightDockWidgetArea);
-    DockDados = dock(QStringLiteral("Data Tree"), ArvoreDados, Qt::RightDockWidgetArea);
+    DockInspetor = dock(QStringLiteral("Object Inspector"), QStringLiteral("Inspetor de objetos"), Inspetor, Qt::LeftDockWidgetArea);
+    DockRelatorio = dock(QStringLiteral("Report Tree"), QStringLiteral("Árvore do relatório"), ArvoreRelatorio, Qt::RightDockWidgetArea);
+    DockDados = dock(QStringLiteral("Data Tree"), QStringLiteral("Árvore de dados"), ArvoreDados, Qt::RightDockWidgetArea);
     Designer->resizeDocks({DockInspetor, DockDados}, {200, 170}, Qt::Horizontal);
 }

@@ -400,7 +400,7 @@ void TfrmReport::OpenClick()
     if (!FechaEditorMemo() || !ConfirmaDescarte())
         return;
     TOpcoesArquivo opcoes;
-    opcoes.Titulo = QStringLiteral("Open");
+    opcoes.Titulo = QStringLiteral("Abrir modelo");
     opcoes.Filtro = FiltroModelos;
     opcoes.ExtensaoPadrao = QStringLiteral("fr3");
     opcoes.PastaInicial = FCaminho.isEmpty() ? PastaModelos() : QFileInfo(FCaminho).absolutePath();
@@ -431,7 +431,7 @@ bool TfrmReport::SaveClick()
 bool TfrmReport::SaveAsClick()
 {
     TOpcoesArquivo opcoes;
-    opcoes.Titulo = QStringLiteral("Save as");
+    opcoes.Titulo = QStringLiteral("Salvar modelo como");
     opcoes.Filtro = FiltroModelos;
     opcoes.ExtensaoPadrao = QStringLiteral("fr3");
     opcoes.PastaInicial = FCaminho.isEmpty() ? PastaModelos() : QFileInfo(FCaminho).absolutePath();
@@ -495,7 +495,7 @@ void TfrmReport::PageSettingsClick()
     if (dialogo.exec() != QDialog::Accepted)
         return;
     if (!FDocumento->ConfiguraPagina(FDocumento->PaginaAtual(), dialogo.Resultado()))
-        Dialogos().MessageBox(this, QStringLiteral("Page settings"),
+        Dialogos().MessageBox(this, QStringLiteral("Configurar página"),
                               QStringLiteral("O nome \"%1\" já está em uso ou está vazio.").arg(dialogo.Resultado().Nome),
                               TIconeMensagem::Aviso, TBotaoMensagem::Ok);
 }
@@ -595,7 +595,7 @@ void TfrmReport::StylesClick()
 
 void TfrmReport::ReportOptionsClick()
 {
-    const std::optional<QString> nome = Dialogos().InputBox(this, QStringLiteral("Options"),
+    const std::optional<QString> nome = Dialogos().InputBox(this, QStringLiteral("Opções do relatório"),
                                                             QStringLiteral("Nome do relatório (título do PDF):"),
                                                             FDocumento->Modelo().Nome);
     if (nome)
@@ -613,14 +613,14 @@ void TfrmReport::HelpClick()
 {
     const QString ajuda = QDir(QCoreApplication::applicationDirPath()).filePath(NomeAjuda);
     if (!Dialogos().AbrirNoShell(ajuda))
-        Dialogos().MessageBox(this, QStringLiteral("Help Contents"),
+        Dialogos().MessageBox(this, QStringLiteral("Ajuda"),
                               QStringLiteral("Não foi possível abrir a ajuda \"%1\".").arg(QDir::toNativeSeparators(ajuda)),
                               TIconeMensagem::Aviso, TBotaoMensagem::Ok);
 }
 
 void TfrmReport::AboutClick()
 {
-    Dialogos().MessageBox(this, QStringLiteral("About"),
+    Dialogos().MessageBox(this, QStringLiteral("Sobre"),
                           QStringLiteral("Motor de relatórios do VX520\n\n"
                                          "Modelos \".fr3\" no formato versão %1, editados neste designer, "
                                          "preenchidos com os dados do balanceamento, visualizados e exportados em PDF "

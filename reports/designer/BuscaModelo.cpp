@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QRegularExpression Expressao(const QString& texto, const TOpcoesBusca& opcoes)
@@ -13,6 +15,37 @@ QRegularExpression Expressao(const QString& texto, const TOpcoesBusca& opcoes)
     if (!opcoes.DiferenciaMaiusculas)
         o |= QRegularExpression::CaseInsensitiveOption;
     return QRegularExpression(padrao, o);
+}
+
+// Where the "[Nome]" references of a memo lie, as the report reads them (innermost pairs).
+QList<std::pair<qsizetype, qsizetype>> Referencias(const QString& texto)
+{
+    static const QRegularExpression referencia(QStringLiteral("\\[[^\\[\\]]*\\]"));
+    QList<std::pair<qsizetype, qsizetype>> lista;
+    for (QRegularExpressionMatchIterator i = referencia.globalMatch(texto); i.hasNext();) {
+        const QRegularExpressionMatch m = i.next();
+        lista.append({m.capturedStart(), m.capturedEnd()});
+    }
+    return lista;
+}
+
+// The first match from desde that the options allow.
+QRegularExpressionMatch Proxima(const QRegularExpression& expressao, const QString& texto, qsizetype desde,
+                                const TOpcoesBusca& opcoes)
+{
+    const QList<std::pair<qsizetype, qsizetype>> referencias =
+        opcoes.NasVariaveis ? QList<std::pair<qsizetype, qsizetype>>() : Referencias(texto);
+    for (;;) {
+        QRegularExpressionMatch achado = expressao.match(texto, desde);
+        if (!achado.hasMatch())
+            return achado;
+        const bool dentro = std::any_of(referencias.cbegin(), referencias.cend(), [&](const auto& r) {
+            return achado.capturedStart() < r.second && achado.capturedEnd() > r.first;
+        });
+        if (!dentro)
+            return achado;
+        desde = achado.capturedStart() + 1;
+    }
 }
 
 } // namespace
@@ -42,8 +75,7 @@ std::optional<TOcorrencia> ProcuraProxima(const TModeloRelatorio& modelo, const 
     }
     for (qsizetype n = 0; n <= memos.size(); ++n) {
         const auto [p, o] = memos[(primeiro + n) % memos.size()];
-        const QRegularExpressionMatch achado =
-            expressao.match(modelo.Paginas[p].Objetos[o].Texto, n == 0 ? inicio : 0);
+        const QRegularExpressionMatch achado = Proxima(expressao, modelo.Paginas[p].Objetos[o].Texto, n == 0 ? inicio : 0, opcoes);
         if (achado.hasMatch())
             return TOcorrencia{p, o, int(achado.capturedStart()), int(achado.capturedLength())};
     }
@@ -61,7 +93,7 @@ QString SubstituiTodas(const QString& emTexto, const QString& texto, const QStri
     // The replacement is literal text: a "\1" typed by the operator is not a back reference.
     qsizetype desde = 0;
     QRegularExpressionMatch achado;
-    while ((achado = expressao.match(resultado, desde)).hasMatch()) {
+    while ((achado = Proxima(expressao, resultado, desde, opcoes)).hasMatch()) {
         resultado.replace(achado.capturedStart(), achado.capturedLength(), troca);
         desde = achado.capturedStart() + troca.size();
         ++numero;

@@ -13,6 +13,9 @@ struct TOpcoesBusca
 {
     bool DiferenciaMaiusculas = false;
     bool PalavraInteira = false;
+    // Occurrences inside a "[Nome]" reference count only when asked: replacing there renames what
+    // the report fills, and the reference then prints as written.
+    bool NasVariaveis = false;
 };
 
 struct TOcorrencia

@@ -9,7 +9,7 @@ class QCheckBox;
 class QLineEdit;
 class TDocumentoDesigner;
 
-// "Find" and "Replace": stays open while the operator goes through the occurrences.
+// "Find" and "Replace" ("Localizar", "Substituir"): stays open while the operator goes through the occurrences.
 class TDialogoBusca : public QDialog
 {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
     QLineEdit* Troca = nullptr;
     QCheckBox* Maiusculas = nullptr;
     QCheckBox* PalavraInteira = nullptr;
+    QCheckBox* NasVariaveis = nullptr;
 
 private:
     void NaoAchou();

@@ -12,7 +12,7 @@
 TDialogoDados::TDialogoDados(const QList<TDeclaracaoVariavel>& variaveis, QWidget* parent)
     : QDialog(parent), FVariaveis(variaveis)
 {
-    setWindowTitle(QStringLiteral("Data"));
+    setWindowTitle(QStringLiteral("Dados"));
     auto* explicacao = new QLabel(QStringLiteral("Variáveis que o programa preenche no relatório de um balanceamento. "
                                                  "As marcadas ficam no modelo e aparecem na árvore de dados."));
     explicacao->setWordWrap(true);

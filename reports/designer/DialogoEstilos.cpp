@@ -18,7 +18,7 @@
 TDialogoEstilos::TDialogoEstilos(const QList<TEstiloNomeado>& estilos, QWidget* parent)
     : QDialog(parent), FEstilos(estilos)
 {
-    setWindowTitle(QStringLiteral("Styles"));
+    setWindowTitle(QStringLiteral("Estilos"));
     Lista = new QListWidget;
     auto* botoes = new QHBoxLayout;
     QPushButton* novo = Botao(QStringLiteral("Novo..."), this);
@@ -127,12 +127,12 @@ void TDialogoEstilos::Novo()
     int n = 1;
     while (m.EstiloNomeado(QStringLiteral("Estilo%1").arg(n)))
         ++n;
-    const std::optional<QString> nome = Dialogos().InputBox(this, QStringLiteral("Styles"), QStringLiteral("Nome do estilo:"),
+    const std::optional<QString> nome = Dialogos().InputBox(this, QStringLiteral("Estilos"), QStringLiteral("Nome do estilo:"),
                                                             QStringLiteral("Estilo%1").arg(n));
     if (!nome || nome->trimmed().isEmpty())
         return;
     if (m.EstiloNomeado(nome->trimmed())) {
-        Dialogos().MessageBox(this, QStringLiteral("Styles"), QStringLiteral("Já existe um estilo \"%1\".").arg(nome->trimmed()),
+        Dialogos().MessageBox(this, QStringLiteral("Estilos"), QStringLiteral("Já existe um estilo \"%1\".").arg(nome->trimmed()),
                               TIconeMensagem::Aviso, TBotaoMensagem::Ok);
         return;
     }
@@ -146,12 +146,12 @@ void TDialogoEstilos::Renomeia()
     if (i < 0 || i >= FEstilos.size())
         return;
     const std::optional<QString> nome =
-        Dialogos().InputBox(this, QStringLiteral("Styles"), QStringLiteral("Novo nome do estilo:"), FEstilos[i].Nome);
+        Dialogos().InputBox(this, QStringLiteral("Estilos"), QStringLiteral("Novo nome do estilo:"), FEstilos[i].Nome);
     if (!nome || nome->trimmed().isEmpty() || nome->trimmed() == FEstilos[i].Nome)
         return;
     for (const TEstiloNomeado& e : FEstilos) {
         if (e.Nome == nome->trimmed()) {
-            Dialogos().MessageBox(this, QStringLiteral("Styles"), QStringLiteral("Já existe um estilo \"%1\".").arg(e.Nome),
+            Dialogos().MessageBox(this, QStringLiteral("Estilos"), QStringLiteral("Já existe um estilo \"%1\".").arg(e.Nome),
                                   TIconeMensagem::Aviso, TBotaoMensagem::Ok);
             return;
         }

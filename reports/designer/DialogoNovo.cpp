@@ -8,7 +8,7 @@
 
 TDialogoNovo::TDialogoNovo(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("New"));
+    setWindowTitle(QStringLiteral("Novo"));
     Lista = new QListWidget;
     Lista->addItems({QStringLiteral("Relatório em branco"), QStringLiteral("Página")});
     auto* dialogo = new QListWidgetItem(QStringLiteral("Diálogo"), Lista);

@@ -13,7 +13,7 @@
 TDialogoOpcoes::TDialogoOpcoes(const TCanvasDesigner::TOpcoes& opcoes, QWidget* parent)
     : QDialog(parent), FUnidade(opcoes.Unidade)
 {
-    setWindowTitle(QStringLiteral("Options"));
+    setWindowTitle(QStringLiteral("Opções do designer"));
     Unidade = new QComboBox;
     Unidade->addItems({QStringLiteral("Milímetros"), QStringLiteral("Centímetros"), QStringLiteral("Polegadas")});
     Unidade->setCurrentIndex(int(opcoes.Unidade));

@@ -11,7 +11,7 @@
 
 TDialogoPagina::TDialogoPagina(const TPaginaRelatorio& pagina, QWidget* parent) : QDialog(parent), FPagina(pagina)
 {
-    setWindowTitle(QStringLiteral("Page settings"));
+    setWindowTitle(QStringLiteral("Configurar página"));
     auto* form = new QFormLayout;
     Nome = new QLineEdit(pagina.Nome);
     Papel = new QComboBox;

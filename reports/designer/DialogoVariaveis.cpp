@@ -2,6 +2,7 @@
 
 #include "ComumDialogos.h"
 #include "Dialogos.h"
+#include "ExemploVariaveis.h"
 #include "Variaveis.h"
 
 #include <QDialogButtonBox>
@@ -15,7 +16,7 @@
 TDialogoVariaveis::TDialogoVariaveis(const QList<TDeclaracaoVariavel>& variaveis, QWidget* parent)
     : QDialog(parent), FVariaveis(variaveis)
 {
-    setWindowTitle(QStringLiteral("Variables"));
+    setWindowTitle(QStringLiteral("Variáveis"));
     for (const TDeclaracaoVariavel& v : variaveis)
         FOriginais << v.Nome;
     Arvore = new QTreeWidget;
@@ -98,7 +99,7 @@ int TDialogoVariaveis::VariavelSelecionada() const
 bool TDialogoVariaveis::AceitaNome(const QString& nome, const QString& categoria, int propria)
 {
     const auto recusa = [this](const QString& texto) {
-        Dialogos().MessageBox(this, QStringLiteral("Variables"), texto, TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        Dialogos().MessageBox(this, QStringLiteral("Variáveis"), texto, TIconeMensagem::Aviso, TBotaoMensagem::Ok);
         return false;
     };
     if (const QString motivo = MotivoNomeRecusado(nome); !motivo.isEmpty())
@@ -121,7 +122,7 @@ bool TDialogoVariaveis::AceitaNome(const QString& nome, const QString& categoria
 void TDialogoVariaveis::NovaCategoria()
 {
     const std::optional<QString> resposta =
-        Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Nome da categoria:"), QString());
+        Dialogos().InputBox(this, QStringLiteral("Variáveis"), QStringLiteral("Nome da categoria:"), QString());
     const QString nome = LimpaNomeVariavel(resposta.value_or(QString()));
     if (nome.isEmpty())
         return;
@@ -133,12 +134,12 @@ void TDialogoVariaveis::NovaVariavel()
 {
     const QString categoria = CategoriaSelecionada();
     if (categoria.isEmpty()) {
-        Dialogos().MessageBox(this, QStringLiteral("Variables"), QStringLiteral("Escolha antes a categoria da nova variável."),
+        Dialogos().MessageBox(this, QStringLiteral("Variáveis"), QStringLiteral("Escolha antes a categoria da nova variável."),
                               TIconeMensagem::Informacao, TBotaoMensagem::Ok);
         return;
     }
     const std::optional<QString> resposta =
-        Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Nome da variável:"), QString());
+        Dialogos().InputBox(this, QStringLiteral("Variáveis"), QStringLiteral("Nome da variável:"), QString());
     const QString nome = LimpaNomeVariavel(resposta.value_or(QString()));
     if (nome.isEmpty() || !AceitaNome(nome, categoria, -1))
         return;
@@ -152,14 +153,38 @@ void TDialogoVariaveis::NovaVariavel()
     Lista(nome);
 }
 
+bool TDialogoVariaveis::RecusaDoPrograma(QTreeWidgetItem* item, const QString& acao)
+{
+    // The report window fills these by name: renamed or deleted here, a memo showing one would
+    // print "[Nome]" as written.
+    static const TVariaveisRelatorio programa = VariaveisDoPrograma();
+    QStringList nomes;
+    if (item->parent()) {
+        nomes << item->text(0);
+    } else {
+        for (int i = 0; i < item->childCount(); ++i)
+            nomes << item->child(i)->text(0);
+    }
+    for (const QString& nome : nomes) {
+        if (!programa.Existe(nome))
+            continue;
+        Dialogos().MessageBox(this, QStringLiteral("Variáveis"),
+                              QStringLiteral("A variável \"%1\" é preenchida pelo programa e não pode ser %2. "
+                                             "Para tirá-la do modelo, desmarque-a em \"Data...\".").arg(nome, acao),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
+        return true;
+    }
+    return false;
+}
+
 void TDialogoVariaveis::Renomeia()
 {
     QTreeWidgetItem* item = Arvore->currentItem();
-    if (!item)
+    if (!item || (item->parent() && RecusaDoPrograma(item, QStringLiteral("renomeada"))))
         return;
     const QString antigo = item->text(0);
     const std::optional<QString> resposta =
-        Dialogos().InputBox(this, QStringLiteral("Variables"), QStringLiteral("Novo nome:"), antigo);
+        Dialogos().InputBox(this, QStringLiteral("Variáveis"), QStringLiteral("Novo nome:"), antigo);
     const QString novo = LimpaNomeVariavel(resposta.value_or(QString()));
     if (novo.isEmpty() || novo == antigo)
         return;
@@ -192,7 +217,7 @@ QMap<QString, QString> TDialogoVariaveis::Renomeadas() const
 void TDialogoVariaveis::Apaga()
 {
     QTreeWidgetItem* item = Arvore->currentItem();
-    if (!item)
+    if (!item || RecusaDoPrograma(item, QStringLiteral("apagada")))
         return;
     if (item->parent()) {
         FVariaveis.removeAt(VariavelSelecionada());

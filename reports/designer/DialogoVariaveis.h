@@ -7,6 +7,7 @@
 
 class QLineEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // "Variables...": the template's categories and variables, added, renamed and removed.
 class TDialogoVariaveis : public QDialog
@@ -34,6 +35,8 @@ private:
     // False, after telling the operator why, for a variable name the template or a ".Dados" file
     // could not keep; propria is the variable being renamed (-1 for a new one).
     bool AceitaNome(const QString& nome, const QString& categoria, int propria);
+    // A variable the program fills (or a category holding one) is said so and kept: true.
+    bool RecusaDoPrograma(QTreeWidgetItem* item, const QString& acao);
 
     QList<TDeclaracaoVariavel> FVariaveis;
     QStringList FOriginais;               // names the template had

@@ -1,22 +1,26 @@
 #include "PainelDesigner.h"
 
 #include "DocumentoDesigner.h"
+#include "ExemploVariaveis.h"
+#include "Preparacao.h"
 #include "Toque.h"
 #include "Transferencia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QStyle>
 
 #include <functional>
 
 namespace {
 
-enum class TEditorPropriedade { epTexto, epMilimetros, epInteiro, epBooleano, epEscolha, epCor, epCorOpcional };
+enum class TEditorPropriedade { epTexto, epMilimetros, epInteiro, epBooleano, epEscolha, epCor, epCorOpcional, epVariavel };
 
 // One row of the inspector: which kinds have it, how it is edited, how it is read and written.
 struct TPropriedade
@@ -103,17 +107,22 @@ const QList<TPropriedade>& Propriedades()
          0, 0, {QStringLiteral("Tamanho da figura"), QStringLiteral("Esticado, proporcional")}},
         {QStringLiteral("Plano"), {TT::otGraficoPolar}, TEditorPropriedade::epInteiro,
          [](const TObjetoRelatorio& o) { return QVariant(o.Plano); },
-         [](TObjetoRelatorio& o, const QVariant& v) { o.Plano = v.toInt(); }, 1, 2},
-        {QStringLiteral("Ângulo inicial"), {TT::otGraficoPolar}, TEditorPropriedade::epTexto,
+         [](TObjetoRelatorio& o, const QVariant& v) {
+             // The chart's per-plane variables follow the plane, so what is shown is what prints.
+             o.Plano = v.toInt();
+             for (QString* nome : {&o.VarAnguloInicial, &o.VarPesoInicial, &o.VarAnguloFinal, &o.VarPesoFinal})
+                 *nome = VariavelNoPlano(*nome, o.Plano);
+         }, 1, 2},
+        {QStringLiteral("Ângulo inicial"), {TT::otGraficoPolar}, TEditorPropriedade::epVariavel,
          [](const TObjetoRelatorio& o) { return QVariant(o.VarAnguloInicial); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.VarAnguloInicial = v.toString(); }},
-        {QStringLiteral("Peso inicial"), {TT::otGraficoPolar}, TEditorPropriedade::epTexto,
+        {QStringLiteral("Peso inicial"), {TT::otGraficoPolar}, TEditorPropriedade::epVariavel,
          [](const TObjetoRelatorio& o) { return QVariant(o.VarPesoInicial); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.VarPesoInicial = v.toString(); }},
-        {QStringLiteral("Ângulo final"), {TT::otGraficoPolar}, TEditorPropriedade::epTexto,
+        {QStringLiteral("Ângulo final"), {TT::otGraficoPolar}, TEditorPropriedade::epVariavel,
          [](const TObjetoRelatorio& o) { return QVariant(o.VarAnguloFinal); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.VarAnguloFinal = v.toString(); }},
-        {QStringLiteral("Peso final"), {TT::otGraficoPolar}, TEditorPropriedade::epTexto,
+        {QStringLiteral("Peso final"), {TT::otGraficoPolar}, TEditorPropriedade::epVariavel,
          [](const TObjetoRelatorio& o) { return QVariant(o.VarPesoFinal); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.VarPesoFinal = v.toString(); }},
     };
@@ -246,6 +255,24 @@ void TInspetorObjetos::Atualiza()
             auto* e = new QCheckBox;
             e->setChecked(valor.toBool());
             connect(e, &QCheckBox::toggled, this, [this, i](bool marcado) { Aplica(i, marcado); });
+            editor = e;
+            break;
+        }
+        case TEditorPropriedade::epVariavel: {
+            // Chosen from the variables the report knows, so a typo cannot leave a chart empty.
+            auto* e = new QComboBox;
+            const TVariaveisRelatorio conhecidas = VariaveisDeExemplo(FDocumento.Modelo());
+            for (const TVariavelRelatorio& v : conhecidas.Itens())
+                if (!v.Nome.startsWith(u' '))
+                    e->addItem(v.Nome, v.Nome);
+            const QString atual = valor.toString();
+            if (!atual.isEmpty() && !conhecidas.Existe(atual)) {
+                e->insertItem(0, QStringLiteral("%1 (desconhecida)").arg(atual), atual);
+                e->setItemData(0, QColor(Qt::red), Qt::ForegroundRole);
+            }
+            e->setCurrentIndex(std::max(0, e->findData(atual)));
+            ListaParaToque(e);
+            connect(e, &QComboBox::activated, this, [this, e, i](int indice) { Aplica(i, e->itemData(indice)); });
             editor = e;
             break;
         }
@@ -387,6 +414,11 @@ void TArvoreRelatorio::Atualiza()
     clear();
     const TModeloRelatorio& m = FDocumento.Modelo();
     const QStringList selecao = FDocumento.Selecao();
+    // An object naming a variable the report does not fill is marked: it would print "[Nome]" as
+    // written, draw an empty chart, or never show.
+    QHash<QString, QStringList> desconhecidas;
+    for (const auto& [objeto, nomes] : ReferenciasDesconhecidas(m, VariaveisDeExemplo(m)))
+        desconhecidas.insert(objeto, nomes);
     auto* raiz = new QTreeWidgetItem(this, {m.Nome.isEmpty() ? QStringLiteral("Relatório") : m.Nome});
     raiz->setFlags(Qt::ItemIsEnabled);
     for (int p = 0; p < m.Paginas.size(); ++p) {
@@ -396,6 +428,11 @@ void TArvoreRelatorio::Atualiza()
             auto* item = new QTreeWidgetItem(pagina, {o.Nome});
             item->setData(0, Qt::UserRole, p);
             item->setData(0, Qt::UserRole + 1, o.Nome);
+            if (const auto d = desconhecidas.constFind(o.Nome); d != desconhecidas.cend()) {
+                item->setForeground(0, QColor(Qt::red));
+                item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
+                item->setToolTip(0, QStringLiteral("Variáveis que o relatório não tem: [%1]").arg(d->join(QStringLiteral("], ["))));
+            }
             if (p == FDocumento.PaginaAtual() && selecao.contains(o.Nome))
                 item->setSelected(true);
         }

@@ -266,8 +266,11 @@ void PreparaObjeto(const TObjetoRelatorio& objeto, const TVariaveisRelatorio& va
         TPassoDesenho passo;
         passo.Tipo = TTipoPasso::tpGraficoPolar;
         passo.Caixa = objeto.Geometria;
-        passo.Inicial = Vetor(variaveis, objeto.VarAnguloInicial, objeto.VarPesoInicial);
-        passo.Final = Vetor(variaveis, objeto.VarAnguloFinal, objeto.VarPesoFinal);
+        const int plano = objeto.Plano;
+        passo.Inicial = Vetor(variaveis, VariavelNoPlano(objeto.VarAnguloInicial, plano),
+                              VariavelNoPlano(objeto.VarPesoInicial, plano));
+        passo.Final = Vetor(variaveis, VariavelNoPlano(objeto.VarAnguloFinal, plano),
+                            VariavelNoPlano(objeto.VarPesoFinal, plano));
         passo.EscalaMaxima = EscalaPesoMaxima(passo.Inicial, passo.Final);
         if (passo.EscalaMaxima > 0) {
             for (int i = 1; i <= 3; ++i) {
@@ -395,4 +398,37 @@ double EscalaPesoMaxima(const std::optional<TVetorPolar>& inicial, const std::op
             return 3 * fator * potencia;
     }
     return 30 * potencia;
+}
+
+QString VariavelNoPlano(const QString& nome, int plano)
+{
+    if ((plano != 1 && plano != 2) || nome.size() < 3 || nome.at(nome.size() - 2) != QLatin1Char(' '))
+        return nome;
+    const QChar digito = nome.back();
+    if (digito != QLatin1Char('1') && digito != QLatin1Char('2'))
+        return nome;
+    return nome.left(nome.size() - 1) + QChar(u'0' + plano);
+}
+
+QList<std::pair<QString, QStringList>> ReferenciasDesconhecidas(const TModeloRelatorio& modelo,
+                                                                const TVariaveisRelatorio& variaveis)
+{
+    QList<std::pair<QString, QStringList>> lista;
+    for (const TPaginaRelatorio& pagina : modelo.Paginas) {
+        for (const TObjetoRelatorio& o : pagina.Objetos) {
+            QStringList nomes;
+            if (o.Tipo == TTipoObjeto::otMemo)
+                nomes = ReferenciasDesconhecidas(o.Texto, variaveis);
+            QStringList usadas{o.VisivelSe};
+            if (o.Tipo == TTipoObjeto::otGraficoPolar)
+                for (const QString& v : {o.VarAnguloInicial, o.VarPesoInicial, o.VarAnguloFinal, o.VarPesoFinal})
+                    usadas << VariavelNoPlano(v, o.Plano);
+            for (const QString& nome : usadas)
+                if (!nome.isEmpty() && !variaveis.Existe(nome) && !nomes.contains(nome))
+                    nomes << nome;
+            if (!nomes.isEmpty())
+                lista.append({o.Nome, nomes});
+        }
+    }
+    return lista;
 }

@@ -147,3 +147,14 @@ double PesoMaximo(const std::optional<TVetorPolar>& inicial, const std::optional
 // times a power of ten) that hold the larger arrow; 0 without arrows. The arrows are drawn to this
 // scale, so a small residual alone stays small and the circles say how large it is.
 double EscalaPesoMaxima(const std::optional<TVetorPolar>& inicial, const std::optional<TVetorPolar>& final_);
+
+// A polar chart draws the plane it is set to: a per-plane variable name ("Peso Final 1", ending in a
+// blank and a plane digit) is taken in that plane ("Peso Final 2" for plane 2); other names as
+// they are.
+QString VariavelNoPlano(const QString& nome, int plano);
+
+// The objects that name a variable the report does not have, each with those names: memo
+// references (printed as written), a polar chart's variables (an empty chart) and the condition
+// of "visivel-se" (the object left out). In page and drawing order.
+QList<std::pair<QString, QStringList>> ReferenciasDesconhecidas(const TModeloRelatorio& modelo,
+                                                                const TVariaveisRelatorio& variaveis);

@@ -271,6 +271,28 @@ QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis,
     return preenchido;
 }
 
+QStringList ReferenciasDesconhecidas(const QString& memo, const TVariaveisRelatorio& variaveis)
+{
+    QStringList desconhecidas;
+    qsizetype i = 0;
+    while ((i = memo.indexOf(QLatin1Char('['), i)) >= 0) {
+        qsizetype fecha = i + 1;
+        while (fecha < memo.size() && memo.at(fecha) != QLatin1Char(']') && memo.at(fecha) != QLatin1Char('['))
+            ++fecha;
+        if (fecha >= memo.size())
+            break;
+        if (memo.at(fecha) == QLatin1Char('[')) {
+            i = fecha;
+            continue;
+        }
+        const QString nome = memo.mid(i + 1, fecha - i - 1);
+        if (!variaveis.Existe(nome) && !desconhecidas.contains(nome))
+            desconhecidas.append(nome);
+        i = fecha + 1;
+    }
+    return desconhecidas;
+}
+
 QString LimpaNomeVariavel(const QString& nome)
 {
     const QString normal = FormaUnica(nome);

@@ -105,6 +105,10 @@ inline constexpr qsizetype LimiteTextoPreenchido = 1 << 20;
 QString PreencheTexto(const QString& memo, const TVariaveisRelatorio& variaveis,
                       QChar separador = QLatin1Char('.'));
 
+// The names of the memo's "[Nome]" references (read as PreencheTexto reads them) that are not among
+// the variables, so they would print as written; each once, in the order they appear.
+QStringList ReferenciasDesconhecidas(const QString& memo, const TVariaveisRelatorio& variaveis);
+
 // A variable or category name as typed or read, fit to be kept: in one Unicode form (NFC), without
 // control characters (the template file could not carry most of them, so the name would change on
 // saving) and without the blanks around it. Empty when nothing is left.

@@ -219,9 +219,9 @@ void TstDocumentoDesigner::edicoes_desfazTudoRefazTudo_data()
                  QStringLiteral("[Peso Inicial 1] [Cliente] [x[Peso Inicial 1]] [Cliente"));
     });
         QTest::newRow("substituir tudo") << TEdicao([](TDocumentoDesigner& d) {
-        QCOMPARE(d.SubstituiTudo(QStringLiteral("cliente"), QStringLiteral("Comprador"), {}), 4);
+        QCOMPARE(d.SubstituiTudo(QStringLiteral("cliente"), QStringLiteral("Comprador"), {}), 3);
     }) << 1 << TVerificacao([](const TModeloRelatorio& m) {
-        QCOMPARE(Obj(m, QStringLiteral("Memo1")).Texto, QStringLiteral("Comprador: [Comprador]"));
+        QCOMPARE(Obj(m, QStringLiteral("Memo1")).Texto, QStringLiteral("Comprador: [Cliente]"));
         QCOMPARE(Obj(m, QStringLiteral("Memo3")).Texto, QStringLiteral("Comprador final, Compradors"));
     });
 }
@@ -385,17 +385,22 @@ void TstDocumentoDesigner::busca_proximaEmTodasAsPaginas_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("maiusculas");
     QTest::addColumn<bool>("palavra");
+    QTest::addColumn<bool>("variaveis");
     // Successive finds as "page.object.start", wrapping round to the first.
     QTest::addColumn<QStringList>("achados");
 
-    QTest::newRow("sem diferenciar") << QStringLiteral("cliente") << false << false
+    QTest::newRow("sem diferenciar") << QStringLiteral("cliente") << false << false << true
                                      << QStringList{"0.0.0", "0.0.10", "1.0.0", "1.0.15", "0.0.0"};
-    QTest::newRow("maiúsculas") << QStringLiteral("Cliente") << true << false
+    QTest::newRow("maiúsculas") << QStringLiteral("Cliente") << true << false << true
                                 << QStringList{"0.0.0", "0.0.10", "1.0.15", "0.0.0"};
-    QTest::newRow("palavra inteira") << QStringLiteral("cliente") << false << true
+    QTest::newRow("palavra inteira") << QStringLiteral("cliente") << false << true << true
                                      << QStringList{"0.0.0", "0.0.10", "1.0.0", "0.0.0"};
-    QTest::newRow("um só achado") << QStringLiteral("[Peso") << false << false << QStringList{"0.1.5", "0.1.5"};
-    QTest::newRow("nenhum") << QStringLiteral("rotor") << false << false << QStringList{};
+    QTest::newRow("um só achado") << QStringLiteral("[Peso") << false << false << true << QStringList{"0.1.5", "0.1.5"};
+    QTest::newRow("nenhum") << QStringLiteral("rotor") << false << false << true << QStringList{};
+    // Unless asked, the names inside "[ ]" are left out: they are what the report fills.
+    QTest::newRow("fora das variáveis") << QStringLiteral("cliente") << false << false << false
+                                        << QStringList{"0.0.0", "1.0.0", "1.0.15", "0.0.0"};
+    QTest::newRow("referência inteira") << QStringLiteral("[Peso") << false << false << false << QStringList{};
 }
 
 void TstDocumentoDesigner::busca_proximaEmTodasAsPaginas()
@@ -403,13 +408,14 @@ void TstDocumentoDesigner::busca_proximaEmTodasAsPaginas()
     QFETCH(QString, texto);
     QFETCH(bool, maiusculas);
     QFETCH(bool, palavra);
+    QFETCH(bool, variaveis);
     QFETCH(QStringList, achados);
 
     const TModeloRelatorio m = Modelo();
     TOcorrencia depois;
     QStringList obtidos;
     for (int i = 0; i < std::max<qsizetype>(achados.size(), 1); ++i) {
-        const auto o = ProcuraProxima(m, texto, {maiusculas, palavra}, depois);
+        const auto o = ProcuraProxima(m, texto, {maiusculas, palavra, variaveis}, depois);
         if (!o)
             break;
         QCOMPARE(o->Tamanho, texto.size());
@@ -423,7 +429,7 @@ void TstDocumentoDesigner::busca_substituiAtualEDepoisTudo()
 {
     TDocumentoDesigner d;
     d.Carrega(Modelo());
-    const TOpcoesBusca opcoes{false, true};
+    TOpcoesBusca opcoes{false, true, true};
     // Find shows the page of the occurrence and selects its memo.
     QVERIFY(d.Procura(QStringLiteral("cliente"), opcoes));
     QVERIFY(d.Procura(QStringLiteral("cliente"), opcoes));
@@ -443,6 +449,12 @@ void TstDocumentoDesigner::busca_substituiAtualEDepoisTudo()
     d.AlteraObjeto(memo1.Nome, memo1);
     d.Substitui(QStringLiteral("cliente"), QStringLiteral("X"), opcoes);
     QCOMPARE(Obj(d.Modelo(), QStringLiteral("Memo1")).Texto, QStringLiteral("Nome: [Cliente]"));
+    // A variable's name inside "[ ]" is replaced only when asked: the report would print "[X]".
+    opcoes.NasVariaveis = false;
+    QVERIFY(!d.Procura(QStringLiteral("cliente"), opcoes));
+    QCOMPARE(d.SubstituiTudo(QStringLiteral("cliente"), QStringLiteral("X"), opcoes), 0);
+    QCOMPARE(Obj(d.Modelo(), QStringLiteral("Memo1")).Texto, QStringLiteral("Nome: [Cliente]"));
+    opcoes.NasVariaveis = true;
     QCOMPARE(d.SubstituiTudo(QStringLiteral("cliente"), QStringLiteral("X"), opcoes), 1);
     QCOMPARE(Obj(d.Modelo(), QStringLiteral("Memo1")).Texto, QStringLiteral("Nome: [X]"));
     QCOMPARE(d.SubstituiTudo(QStringLiteral("nada"), QStringLiteral("X"), opcoes), 0);

@@ -34,6 +34,8 @@ private slots:
     void grafico_valoresAusentesNaoDesenhamSeta();
     void grafico_escalaRedondaComRotulos_data();
     void grafico_escalaRedondaComRotulos();
+    void grafico_desenhaOPlanoEscolhido();
+    void referenciasDesconhecidas();
     void visivelSe_data();
     void visivelSe();
     void figura_ajusteProporcionalCentrado();
@@ -265,6 +267,48 @@ void TstPreparacao::grafico_valoresAusentesNaoDesenhamSeta()
 
 // The outer circle stands for a round mass that holds the larger arrow, and says so: a small
 // residual alone is drawn small against its own scale, not stretched to the rim.
+// Set to plane 2, a chart whose variables were left at plane 1 (the designer's default) draws plane 2.
+void TstPreparacao::grafico_desenhaOPlanoEscolhido()
+{
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    Grafico(modelo, QRect(0, 0, 1000, 1000)).Plano = 2;
+    TVariaveisRelatorio variaveis = VariaveisDoPlano();
+    for (const auto& [nome, valor] : {std::pair{"Angulo Inicial 2", "45"}, std::pair{"Peso Inicial 2", "3"},
+                                      std::pair{"Angulo Final 2", "270"}, std::pair{"Peso Final 2", "1"}})
+        variaveis.AdicionaVariavel(QString::fromUtf8(nome), QStringLiteral("Balanceamento"), QString::fromUtf8(valor));
+    const TPassoDesenho passo = Prepara(modelo, variaveis, QLatin1Char(',')).Paginas[0].Passos.value(0);
+    QVERIFY(passo.Inicial && passo.Final);
+    QCOMPARE(passo.Inicial->Angulo, 45.0);
+    QCOMPARE(passo.Inicial->Peso, 3.0);
+    QCOMPARE(passo.Final->Angulo, 270.0);
+
+    QCOMPARE(VariavelNoPlano(QStringLiteral("Peso Final 1"), 2), QStringLiteral("Peso Final 2"));
+    QCOMPARE(VariavelNoPlano(QStringLiteral("Peso Final 2"), 1), QStringLiteral("Peso Final 1"));
+    QCOMPARE(VariavelNoPlano(QStringLiteral("Massa11"), 2), QStringLiteral("Massa11"));
+    QCOMPARE(VariavelNoPlano(QStringLiteral("Peso Final 1"), 7), QStringLiteral("Peso Final 1"));
+}
+
+// What the report would print as written, or draw empty, is found before printing.
+void TstPreparacao::referenciasDesconhecidas()
+{
+    QCOMPARE(ReferenciasDesconhecidas(QStringLiteral("[Cliente] [Massa do Rotor] [a[Peso Inicial 1] [x [Massa do Rotor]"),
+                                      VariaveisDoPlano()),
+             QStringList{QStringLiteral("Massa do Rotor")});
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(0, 0, 100, 10)).Texto = QStringLiteral("[Cliente]");
+    modelo.AdicionaObjeto(0, TTipoObjeto::otMemo, QRect(0, 0, 100, 10)).Texto = QStringLiteral("[Peso Rotor]");
+    TObjetoRelatorio& grafico = Grafico(modelo, QRect(0, 0, 1000, 1000));
+    grafico.VarPesoFinal = QStringLiteral("Peso Fnal 1");
+    grafico.VisivelSe = QStringLiteral("Plano Em Uso 1");
+    const auto lista = ReferenciasDesconhecidas(modelo, VariaveisDoPlano());
+    QCOMPARE(lista.size(), 2);
+    QCOMPARE(lista[0], (std::pair{QStringLiteral("Memo2"), QStringList{QStringLiteral("Peso Rotor")}}));
+    QCOMPARE(lista[1].first, grafico.Nome);
+    QCOMPARE(lista[1].second, (QStringList{QStringLiteral("Plano Em Uso 1"), QStringLiteral("Peso Fnal 1")}));
+}
+
 void TstPreparacao::grafico_escalaRedondaComRotulos_data()
 {
     QTest::addColumn<QString>("inicial");

@@ -214,6 +214,14 @@ void TstRelatorio::modeloSemDadosAdicionais()
     QVERIFY(janela->btnSalvarDados->isEnabled());
     Clica(*janela, janela->lstvwDados, QStringLiteral("job.BalDados"));
 
+    // "[Cliente]" is filled by nothing here: said before the PDF, and "Não" writes none.
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Nao);
+    janela->tlbtnRelatorio->click();
+    QCOMPARE(FDialogos->Mensagens().last(),
+             QStringLiteral("O modelo usa variáveis que o programa não preenche: [Cliente]. No relatório elas saem "
+                            "como estão escritas. Gerar o relatório assim mesmo?"));
+    QVERIFY(FDialogos->ChamadasDo(TDialogosTeste::TTipo::Salvar).isEmpty());
+    FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
     FDialogos->RespostasArquivo.push_back(FPasta->filePath(QStringLiteral("r.pdf")));
     janela->tlbtnRelatorio->click();
     QVERIFY(QFile::exists(FPasta->filePath(QStringLiteral("r.pdf"))));

@@ -61,6 +61,7 @@ private slots:
     void ajuda_documentoAoLadoDoPrograma();
     void dados_arrastaParaPaginaEInsereNoMemo();
     void inspetor_alteraComUmPasso();
+    void inspetor_graficoNoPlanoComVariaveisConhecidas();
     void barras_textoMolduraAlinhamento();
     void preview_valoresDeExemplo();
     void dialogos_paginaVariaveisDadosEstilosOpcoes();
@@ -416,6 +417,51 @@ void TstReport::inspetor_alteraComUmPasso()
     QCOMPARE(janela.Modelo().Paginas[0].Objetos[1].Estilo.CorTexto, QColor(255, 0, 0));
 }
 
+void TstReport::inspetor_graficoNoPlanoComVariaveisConhecidas()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.Paginas[p].Objetos << ObjetoPadrao(TTipoObjeto::otGraficoPolar, QRect(100, 100, 600, 600));
+    m.Paginas[p].Objetos.last().Nome = QStringLiteral("Grafico");
+    TfrmReport janela(FJanelas);
+    janela.AbreModelo(Grava(m, QStringLiteral("grafico.fr3")));
+    janela.Documento().Seleciona({QStringLiteral("Grafico")});
+    janela.Inspetor->Atualiza();
+
+    // The plane set in the inspector takes the chart's variables with it.
+    auto* plano = qobject_cast<QSpinBox*>(janela.Inspetor->Editor(QStringLiteral("Plano")));
+    QVERIFY(plano);
+    plano->setValue(2);
+    emit plano->editingFinished();
+    const TObjetoRelatorio& g = janela.Modelo().Paginas[0].Objetos[0];
+    QCOMPARE(g.Plano, 2);
+    QCOMPARE((QStringList{g.VarAnguloInicial, g.VarPesoInicial, g.VarAnguloFinal, g.VarPesoFinal}),
+             (QStringList{"Ângulo Inicial 2", "Peso Inicial 2", "Ângulo Final 2", "Peso Final 2"}));
+
+    // Its variables are picked from those the report knows, not typed.
+    janela.Inspetor->Atualiza();
+    auto* pesoFinal = qobject_cast<QComboBox*>(janela.Inspetor->Editor(QStringLiteral("Peso final")));
+    QVERIFY(pesoFinal);
+    QCOMPARE(pesoFinal->currentData().toString(), QStringLiteral("Peso Final 2"));
+    const int rotor = pesoFinal->findData(QStringLiteral("Peso Rotor"));
+    QVERIFY(rotor >= 0);
+    emit pesoFinal->activated(rotor);
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].VarPesoFinal, QStringLiteral("Peso Rotor"));
+
+    // A name the report does not have (an older file's typo) is marked in the report tree.
+    TObjetoRelatorio errado = janela.Modelo().Paginas[0].Objetos[0];
+    errado.VarPesoFinal = QStringLiteral("Peso Fnal 2");
+    janela.Documento().AlteraObjeto(errado.Nome, errado);
+    janela.ArvoreRelatorio->Atualiza();
+    const QList<QTreeWidgetItem*> itens = janela.ArvoreRelatorio->findItems(QStringLiteral("Grafico"), Qt::MatchRecursive);
+    QCOMPARE(itens.size(), 1);
+    QVERIFY(itens[0]->toolTip(0).contains(QStringLiteral("[Peso Fnal 2]")));
+    QCOMPARE(itens[0]->foreground(0).color(), QColor(Qt::red));
+    janela.Inspetor->Atualiza();
+    QCOMPARE(qobject_cast<QComboBox*>(janela.Inspetor->Editor(QStringLiteral("Peso final")))->currentText(),
+             QStringLiteral("Peso Fnal 2 (desconhecida)"));
+}
+
 void TstReport::barras_textoMolduraAlinhamento()
 {
     TModeloRelatorio m;
@@ -510,6 +556,19 @@ void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
     dv.Arvore->setCurrentItem(dv.Arvore->topLevelItem(0));
     dv.Apaga();
     QCOMPARE(dv.Resultado().size(), 1);
+
+    // What the program fills keeps its name and its place: a memo showing it would print "[Nome]".
+    const QList<TDeclaracaoVariavel> programa{{QStringLiteral("Balanceamento"), QStringLiteral("Peso Rotor"), QStringLiteral("' '")}};
+    TDialogoVariaveis dp2(programa);
+    for (QTreeWidgetItem* item : {dp2.Arvore->topLevelItem(0)->child(0), dp2.Arvore->topLevelItem(0)}) {
+        dp2.Arvore->setCurrentItem(item);
+        FDialogos->RespostasTexto = {QStringLiteral("Massa do Rotor")};
+        if (item->parent())
+            dp2.Renomeia();
+        dp2.Apaga();
+        QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("\"Peso Rotor\" é preenchida pelo programa")));
+        QCOMPARE(dp2.Resultado(), programa);
+    }
 
     // Names a ".Dados" file could not key are refused; control characters and blanks are dropped.
     TDialogoVariaveis dn({{QStringLiteral("Dados Adicionais"), QStringLiteral("Cliente"), QStringLiteral("' '")}});
