@@ -60,7 +60,7 @@ bool TFrmRelatorio::CarregaModelo(const QString& caminho, bool mantemCampos)
         // Said once: the window shows no template, so the next click on a data file does not
         // try it again.
         DescarregaModelo();
-        Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
+        Dialogos().MessageBox(this, QStringLiteral("Modelo de relatório"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
         return false;
     }
     FModelo = std::move(modelo);

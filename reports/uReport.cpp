@@ -43,7 +43,10 @@ TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
     CriaDocks();
     CriaBarras();
     CriaMenus();
-    statusBar();
+    // A label of its own: a menu's status tips would otherwise wipe the file's name and its "*".
+    FRotuloArquivo = new QLabel(this);
+    FRotuloArquivo->setObjectName(QStringLiteral("RotuloArquivo"));
+    statusBar()->addPermanentWidget(FRotuloArquivo);
 
     connect(Paginas, &QTabWidget::currentChanged, this, &TfrmReport::AoMudarPagina);
     connect(Canvas, &TCanvasDesigner::EditaObjeto, this, [this](const QString& nome) {
@@ -53,6 +56,7 @@ TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
     connect(ArvoreDados, &TArvoreDados::VariavelEscolhida, this, &TfrmReport::InsereVariavel);
     connect(FDocumento, &TDocumentoDesigner::SelecaoAlterada, this, &TfrmReport::AtualizaAcoes);
     connect(FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TfrmReport::AtualizaAcoes);
+    connect(FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TfrmReport::AgendaPreview);
     connect(&FDocumento->Pilha(), &QUndoStack::cleanChanged, this, &TfrmReport::AtualizaTitulo);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TfrmReport::AtualizaAcoes);
 
@@ -103,7 +107,7 @@ void TfrmReport::CriaMenus()
     arquivo->setToolTipsVisible(true);
     NovaAcao(arquivo, QStringLiteral("New..."), &TfrmReport::NewClick)->setIcon(s->standardIcon(QStyle::SP_FileIcon));
     atalho(NovaAcao(arquivo, QStringLiteral("New Report"), &TfrmReport::NewReportClick), QKeySequence::New);
-    QAction* novaPagina = arquivo->addAction(QStringLiteral("New Page"));
+    QAction* novaPagina = arquivo->addAction(IconeDesigner(TIconeDesigner::idNovaPagina), QStringLiteral("New Page"));
     connect(novaPagina, &QAction::triggered, this, [this] { FDocumento->AdicionaPagina(); });
     QAction* novoDialogo = arquivo->addAction(QStringLiteral("New Dialog"));
     novoDialogo->setEnabled(false);
@@ -119,9 +123,10 @@ void TfrmReport::CriaMenus()
     connect(salvarComo, &QAction::triggered, this, [this] { SaveAsClick(); });
     arquivo->addSeparator();
     NovaAcao(arquivo, QStringLiteral("Preview"), &TfrmReport::PreviewClick)->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
-    NovaAcao(arquivo, QStringLiteral("Page settings..."), &TfrmReport::PageSettingsClick);
+    NovaAcao(arquivo, QStringLiteral("Page settings..."), &TfrmReport::PageSettingsClick)
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     arquivo->addSeparator();
-    QAction* sair = arquivo->addAction(QStringLiteral("Exit"));
+    QAction* sair = arquivo->addAction(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Exit"));
     connect(sair, &QAction::triggered, this, &QWidget::close);
 
     QMenu* editar = menuBar()->addMenu(QStringLiteral("Editar"));
@@ -134,11 +139,11 @@ void TfrmReport::CriaMenus()
     connect(&pilha, &QUndoStack::canUndoChanged, desfazer, &QAction::setEnabled);
     connect(&pilha, &QUndoStack::canRedoChanged, refazer, &QAction::setEnabled);
     editar->addSeparator();
-    connect(atalho(editar->addAction(QStringLiteral("Cut")), QKeySequence::Cut), &QAction::triggered, FDocumento,
+    connect(atalho(editar->addAction(IconeDesigner(TIconeDesigner::idRecortar), QStringLiteral("Cut")), QKeySequence::Cut), &QAction::triggered, FDocumento,
             &TDocumentoDesigner::Recorta);
-    connect(atalho(editar->addAction(QStringLiteral("Copy")), QKeySequence::Copy), &QAction::triggered, FDocumento,
+    connect(atalho(editar->addAction(IconeDesigner(TIconeDesigner::idCopiar), QStringLiteral("Copy")), QKeySequence::Copy), &QAction::triggered, FDocumento,
             &TDocumentoDesigner::Copia);
-    connect(atalho(editar->addAction(QStringLiteral("Paste")), QKeySequence::Paste), &QAction::triggered, FDocumento,
+    connect(atalho(editar->addAction(IconeDesigner(TIconeDesigner::idColar), QStringLiteral("Paste")), QKeySequence::Paste), &QAction::triggered, FDocumento,
             &TDocumentoDesigner::Cola);
     editar->addSeparator();
     QAction* apagar = editar->addAction(QStringLiteral("Delete"));
@@ -146,20 +151,20 @@ void TfrmReport::CriaMenus()
     connect(apagar, &QAction::triggered, FDocumento, &TDocumentoDesigner::ApagaSelecao);
     connect(editar->addAction(QStringLiteral("Delete Page")), &QAction::triggered, this,
             [this] { FDocumento->ApagaPagina(FDocumento->PaginaAtual()); });
-    connect(atalho(editar->addAction(QStringLiteral("Select All")), QKeySequence::SelectAll), &QAction::triggered,
+    connect(atalho(editar->addAction(IconeDesigner(TIconeDesigner::idSelecionarTudo), QStringLiteral("Select All")), QKeySequence::SelectAll), &QAction::triggered,
             FDocumento, &TDocumentoDesigner::SelecionaTudo);
-    connect(editar->addAction(QStringLiteral("Group")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Agrupa);
-    connect(editar->addAction(QStringLiteral("Ungroup")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Desagrupa);
-    NovaAcao(editar, QStringLiteral("Edit"), &TfrmReport::EditClick);
+    connect(editar->addAction(IconeDesigner(TIconeDesigner::idAgrupar), QStringLiteral("Group")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Agrupa);
+    connect(editar->addAction(IconeDesigner(TIconeDesigner::idDesagrupar), QStringLiteral("Ungroup")), &QAction::triggered, FDocumento, &TDocumentoDesigner::Desagrupa);
+    NovaAcao(editar, QStringLiteral("Edit"), &TfrmReport::EditClick)->setIcon(IconeDesigner(TIconeDesigner::idMemo));
     editar->addSeparator();
-    atalho(editar->addAction(QStringLiteral("Find")), QKeySequence::Find)->setObjectName(QStringLiteral("Find"));
+    atalho(editar->addAction(IconeDesigner(TIconeDesigner::idProcurar), QStringLiteral("Find")), QKeySequence::Find)->setObjectName(QStringLiteral("Find"));
     connect(editar->actions().last(), &QAction::triggered, this, [this] { FindClick(false); });
     atalho(editar->addAction(QStringLiteral("Replace")), QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(editar->actions().last(), &QAction::triggered, this, [this] { FindClick(true); });
     atalho(NovaAcao(editar, QStringLiteral("Find Next"), &TfrmReport::FindNextClick), QKeySequence::FindNext);
     editar->addSeparator();
-    connect(editar->addAction(QStringLiteral("Bring to Front")), &QAction::triggered, FDocumento, &TDocumentoDesigner::TrazParaFrente);
-    connect(editar->addAction(QStringLiteral("Send to Back")), &QAction::triggered, FDocumento, &TDocumentoDesigner::EnviaParaTras);
+    connect(editar->addAction(IconeDesigner(TIconeDesigner::idFrente), QStringLiteral("Bring to Front")), &QAction::triggered, FDocumento, &TDocumentoDesigner::TrazParaFrente);
+    connect(editar->addAction(IconeDesigner(TIconeDesigner::idTras), QStringLiteral("Send to Back")), &QAction::triggered, FDocumento, &TDocumentoDesigner::EnviaParaTras);
     // The canvas has the keyboard focus most of the time; Delete must reach the document even so.
     apagar->setShortcut(QKeySequence::Delete);
     apagar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -245,9 +250,7 @@ void TfrmReport::CriaBarras()
     FZoom->setMinimumHeight(AlturaToque);
     BarraPadrao->addWidget(FZoom);
     connect(FZoom, &QComboBox::activated, this, [this](int i) { Canvas->DefineZoom(FZoom->itemData(i).toDouble()); });
-    connect(Canvas, &TCanvasDesigner::ZoomAlterado, this, [this](double z) {
-        FZoom->setCurrentText(QStringLiteral("%1%").arg(qRound(z * 100)));
-    });
+    connect(Canvas, &TCanvasDesigner::ZoomAlterado, this, &TfrmReport::MostraZoom);
     Canvas->DefineZoom(0.75);
     for (QToolBar* b : {BarraPadrao})
         b->setMinimumHeight(AlturaToque + 6);

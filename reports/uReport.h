@@ -12,6 +12,7 @@ class QAction;
 class QComboBox;
 class QDockWidget;
 class QFontComboBox;
+class QLabel;
 class QSpinBox;
 class QTabWidget;
 class QToolBar;
@@ -122,6 +123,10 @@ private:
     bool Grava(const QString& caminho);
     QString PastaModelos() const;
     void AoMudarPagina(int pagina);
+    // The zoom box shows the canvas's zoom, also one set by Ctrl+wheel or a fit.
+    void MostraZoom(double zoom);
+    // The "Preview" page shown again after an edit (an undo among them), once the edit is done.
+    void AgendaPreview();
     // Changes the selected objects (Frame toolbar), or only the memos among them (Text toolbar), as one
     // undo step; nothing when nothing changes.
     void AlteraSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto);
@@ -136,6 +141,8 @@ private:
     QPointer<TDialogoBusca> FBusca;
     QString FUltimaBusca;
     QComboBox* FZoom = nullptr;
+    QLabel* FRotuloArquivo = nullptr;
+    bool FPreviewAgendado = false;
     QComboBox* FEstilo = nullptr;
     QFontComboBox* FFonte = nullptr;
     QSpinBox* FTamanho = nullptr;

@@ -18,6 +18,7 @@
 #include "FiguraEmbutida.h"
 #include "GeometriaCanvas.h"
 #include "IconesDesigner.h"
+#include "Localidade.h"
 #include "PainelDesigner.h"
 #include "Preparacao.h"
 #include "PreviewRelatorio.h"
@@ -31,6 +32,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QFontComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -264,7 +266,7 @@ void TfrmReport::AtualizaAcoes()
 void TfrmReport::AtualizaTitulo()
 {
     const QString nome = FCaminho.isEmpty() ? QStringLiteral("(novo relatório)") : QDir::toNativeSeparators(FCaminho);
-    statusBar()->showMessage(Modificado() ? nome + QStringLiteral(" *") : nome);
+    FRotuloArquivo->setText(Modificado() ? nome + QStringLiteral(" *") : nome);
 }
 
 // ---- files ----
@@ -477,8 +479,35 @@ void TfrmReport::AoMudarPagina(int pagina)
 {
     if (Paginas->widget(pagina) != Preview)
         return;
-    Preview->Mostra(Prepara(FDocumento->Modelo(), VariaveisDeExemplo(FDocumento->Modelo()), QLatin1Char(','),
+    // Numbers as the report window prints them on this station.
+    const QChar separador = FormatoLocal().DecimalSeparator;
+    Preview->Mostra(Prepara(FDocumento->Modelo(), VariaveisDeExemplo(FDocumento->Modelo(), separador), separador,
                             CarregaFiguraPeca(QString())));
+}
+
+void TfrmReport::AgendaPreview()
+{
+    if (FPreviewAgendado || Paginas->currentWidget() != Preview)
+        return;
+    FPreviewAgendado = true;
+    QMetaObject::invokeMethod(this, [this] {
+        FPreviewAgendado = false;
+        AoMudarPagina(Paginas->currentIndex());
+    }, Qt::QueuedConnection);
+}
+
+void TfrmReport::MostraZoom(double zoom)
+{
+    // A zoom no entry holds (Ctrl+wheel, a fit) gets an entry of its own at the top, replaced each time.
+    if (FZoom->count() > 0 && FZoom->itemData(0, Qt::UserRole + 1).toBool())
+        FZoom->removeItem(0);
+    int indice = FZoom->findData(zoom);
+    if (indice < 0) {
+        FZoom->insertItem(0, QStringLiteral("%1%").arg(qRound(zoom * 100)), zoom);
+        FZoom->setItemData(0, true, Qt::UserRole + 1);
+        indice = 0;
+    }
+    FZoom->setCurrentIndex(indice);
 }
 
 void TfrmReport::PreviewClick()

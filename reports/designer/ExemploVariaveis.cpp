@@ -42,13 +42,13 @@ TVariaveisRelatorio VariaveisDoPrograma()
     return v;
 }
 
-TVariaveisRelatorio VariaveisDeExemplo(const TModeloRelatorio& modelo)
+TVariaveisRelatorio VariaveisDeExemplo(const TModeloRelatorio& modelo, QChar separador)
 {
     QList<TCampoAdicional> campos;
     for (const QString& nome : NomesDadosAdicionais(modelo))
         campos.append({nome, nome});
     TVariaveisRelatorio v;
-    MontaPreview(v, JobDeExemplo(), false, QLatin1Char(','), campos, QDate::currentDate());
+    MontaPreview(v, JobDeExemplo(), false, separador, campos, QDate::currentDate());
     for (const TDeclaracaoVariavel& d : modelo.Variaveis)
         if (!v.Existe(d.Nome))
             v.AdicionaVariavel(d.Nome, d.Categoria.isEmpty() ? QStringLiteral("Dados Adicionais") : d.Categoria,

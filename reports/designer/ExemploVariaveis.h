@@ -11,5 +11,5 @@ TVariaveisRelatorio VariaveisDoPrograma();
 
 // Sample values of every variable: a made-up two-plane job for those the program fills, and for
 // the template's own variables (the additional fields among them) their names as text, so each
-// memo of the preview shows something in its place.
-TVariaveisRelatorio VariaveisDeExemplo(const TModeloRelatorio& modelo);
+// memo of the preview shows something in its place. Numbers with the given decimal separator.
+TVariaveisRelatorio VariaveisDeExemplo(const TModeloRelatorio& modelo, QChar separador = QLatin1Char(','));

@@ -124,6 +124,84 @@ void Desenha(QPainter& p, TIconeDesigner icone)
         p.drawRect(QRectF(4.5, 4.5, 5, 15));
         p.drawRect(QRectF(14.5, 4.5, 5, 15));
         break;
+    case TIconeDesigner::idDistribuiH:
+    case TIconeDesigner::idDistribuiV: {
+        // Three boxes with equal gaps, the gaps marked in the accent colour.
+        const bool h = icone == TIconeDesigner::idDistribuiH;
+        p.setBrush(QColor(200, 215, 235));
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(h ? QRectF(2.5 + i * 7.5, 7.5, 4, 9) : QRectF(7.5, 2.5 + i * 7.5, 9, 4));
+        p.setPen(QPen(Destaque, 1.6));
+        for (int i = 0; i < 2; ++i)
+            h ? p.drawLine(QPointF(8.5 + i * 7.5, 12), QPointF(8.5 + i * 7.5 + 1.5, 12))
+              : p.drawLine(QPointF(12, 8.5 + i * 7.5), QPointF(12, 8.5 + i * 7.5 + 1.5));
+        break;
+    }
+    case TIconeDesigner::idRecortar:
+        p.drawEllipse(QPointF(7, 18), 3, 3);
+        p.drawEllipse(QPointF(17, 18), 3, 3);
+        p.drawLine(QPointF(9, 15.5), QPointF(17, 3));
+        p.drawLine(QPointF(15, 15.5), QPointF(7, 3));
+        break;
+    case TIconeDesigner::idCopiar:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 3.5, 11, 13));
+        p.drawRect(QRectF(9.5, 7.5, 11, 13));
+        break;
+    case TIconeDesigner::idColar:
+        p.setBrush(QColor(225, 200, 150));
+        p.drawRect(QRectF(4.5, 4.5, 13, 16));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(10.5, 9.5, 10, 12));
+        p.drawRect(QRectF(8.5, 2.5, 5, 3));
+        break;
+    case TIconeDesigner::idProcurar:
+        p.setPen(QPen(Tinta, 2));
+        p.drawEllipse(QPointF(10, 10), 6, 6);
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+        break;
+    case TIconeDesigner::idFrente:
+    case TIconeDesigner::idTras: {
+        // Two overlapping boxes; the one in front in the accent colour is the selection.
+        const bool frente = icone == TIconeDesigner::idFrente;
+        p.setBrush(frente ? QColor(230, 230, 230) : QColor(120, 170, 225));
+        p.drawRect(QRectF(3.5, 3.5, 11, 11));
+        p.setBrush(frente ? QColor(120, 170, 225) : QColor(230, 230, 230));
+        p.drawRect(QRectF(9.5, 9.5, 11, 11));
+        break;
+    }
+    case TIconeDesigner::idAgrupar:
+    case TIconeDesigner::idDesagrupar:
+        p.setBrush(QColor(200, 215, 235));
+        p.drawRect(QRectF(5.5, 5.5, 6, 6));
+        p.drawRect(QRectF(12.5, 12.5, 6, 6));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Destaque, 1.2, icone == TIconeDesigner::idAgrupar ? Qt::SolidLine : Qt::DotLine));
+        p.drawRect(QRectF(2.5, 2.5, 19, 19));
+        break;
+    case TIconeDesigner::idNovaPagina: {
+        QPainterPath folha;
+        folha.moveTo(5, 2.5);
+        folha.lineTo(14, 2.5);
+        folha.lineTo(19, 7.5);
+        folha.lineTo(19, 21.5);
+        folha.lineTo(5, 21.5);
+        folha.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(folha);
+        p.setPen(QPen(Destaque, 2));
+        p.drawLine(12, 10, 12, 18);
+        p.drawLine(8, 14, 16, 14);
+        break;
+    }
+    case TIconeDesigner::idSelecionarTudo:
+        p.setPen(QPen(Destaque, 1.2, Qt::DashLine));
+        p.drawRect(QRectF(2.5, 2.5, 19, 19));
+        p.setPen(QPen(Tinta, 1.6));
+        p.setBrush(QColor(200, 215, 235));
+        p.drawRect(QRectF(5.5, 5.5, 6, 5));
+        p.drawRect(QRectF(12.5, 13.5, 6, 5));
+        break;
     }
 }
 

@@ -10,7 +10,8 @@ enum class TIconeDesigner {
     idNegrito, idItalico, idTextoEsquerda, idTextoCentro, idTextoDireita, idTextoJustificado,
     idMoldura, idSemMoldura,
     idAlinhaEsquerdas, idAlinhaCentrosH, idAlinhaDireitas, idAlinhaTopos, idAlinhaCentrosV, idAlinhaBases,
-    idMesmaLargura, idMesmaAltura
+    idMesmaLargura, idMesmaAltura, idDistribuiH, idDistribuiV,
+    idRecortar, idCopiar, idColar, idProcurar, idFrente, idTras, idAgrupar, idDesagrupar, idNovaPagina, idSelecionarTudo
 };
 
 QIcon IconeDesigner(TIconeDesigner icone);

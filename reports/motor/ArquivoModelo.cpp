@@ -611,7 +611,18 @@ void TLeitor::Objeto(TPaginaRelatorio& p, TTipoObjeto tipo)
 
     while (!Falhou() && FR.readNextStartElement()) {
         if (tipo == TTipoObjeto::otMemo && FR.name() == QLatin1String("texto")) {
-            o.Texto = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
+            // The text itself; an element inside it is one this version does not know, skipped
+            // with a warning like any other.
+            o.Texto.clear();
+            while (!FR.atEnd()) {
+                const QXmlStreamReader::TokenType t = FR.readNext();
+                if (t == QXmlStreamReader::Characters || t == QXmlStreamReader::EntityReference)
+                    o.Texto += FR.text();
+                else if (t == QXmlStreamReader::StartElement)
+                    Desconhecido();
+                else if (t == QXmlStreamReader::EndElement)
+                    break;
+            }
         } else if (tipo == TTipoObjeto::otFigura && FR.name() == QLatin1String("png")) {
             if (!FiguraEmbutida(o))
                 return;

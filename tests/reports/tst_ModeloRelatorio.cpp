@@ -177,6 +177,16 @@ void TstModeloRelatorio::arquivo_desconhecidoViraAviso()
     QVERIFY(avisos.join(u'|').contains(QStringLiteral("<enfeite>")));
     QVERIFY(avisos.join(u'|').contains(QStringLiteral("\"brilho\"")));
     QCOMPARE(m, ModeloCompleto());
+
+    // An element inside a memo's text is skipped the same way; the text around it is kept.
+    QByteArray dentro = EscreveModelo(ModeloCompleto());
+    const qsizetype fim = dentro.indexOf("</texto>");
+    QVERIFY(fim > 0);
+    dentro.insert(fim, "<cor valor=\"1\">x</cor>!");
+    QVERIFY2(LeModelo(dentro, m, motivo, avisos), qPrintable(motivo));
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(avisos[0].contains(QStringLiteral("<cor>")));
+    QCOMPARE(m.Paginas[0].Objetos[0].Texto, ModeloCompleto().Paginas[0].Objetos[0].Texto + u'!');
 }
 
 void TstModeloRelatorio::arquivo_caractereDeControleNaoEstragaArquivo()

@@ -17,6 +17,7 @@
 #include "PainelDesigner.h"
 #include "PastasEspeciais.h"
 #include "PreviewRelatorio.h"
+#include "Localidade.h"
 #include "TesteBase.h"
 #include "uReport.h"
 
@@ -29,12 +30,14 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -520,6 +523,35 @@ void TstReport::preview_valoresDeExemplo()
     for (const TDeclaracaoVariavel& v : janela.Modelo().Variaveis)
         QVERIFY2(!textos.join(u'|').contains(QLatin1Char('[') + v.Nome + QLatin1Char(']')), qPrintable(v.Nome));
     QVERIFY(textos.join(u'|').contains(QStringLiteral("Cliente")));
+
+    // An undo while the page is shown shows the page as it is again, and numbers are in this
+    // station's format.
+    {
+        const qsizetype passos = doc.Paginas[0].Passos.size();
+        TFormatoLocalTemporario formato(FormatoEnUS());
+        TObjetoRelatorio memo = ObjetoPadrao(TTipoObjeto::otMemo, QRect(100, 100, 800, 60));
+        memo.Texto = QStringLiteral("novo [Peso Inicial 1]");
+        janela.Documento().AdicionaObjeto(memo);
+        QTRY_COMPARE(janela.Preview->Documento().Paginas[0].Passos.size(), passos + 1);
+        const TPassoDesenho ultimo = janela.Preview->Documento().Paginas[0].Passos.last();
+        QVERIFY2(ultimo.Texto.startsWith(QStringLiteral("novo ")) && ultimo.Texto.contains(u'.')
+                     && !ultimo.Texto.contains(u','), qPrintable(ultimo.Texto));
+        const qsizetype antes = janela.Preview->Documento().Paginas[0].Passos.size();
+        janela.Documento().Pilha().undo();
+        QTRY_COMPARE(janela.Preview->Documento().Paginas[0].Passos.size(), antes - 1);
+    }
+
+    // The zoom box follows Ctrl+wheel; the file's name stays in the status bar whatever a menu says.
+    janela.Paginas->setCurrentIndex(0);
+    janela.Canvas->DefineZoom(1.3);
+    QCOMPARE(janela.findChild<QComboBox*>()->currentText(), QStringLiteral("130%"));
+    janela.Canvas->DefineZoom(0.5);
+    QCOMPARE(janela.findChild<QComboBox*>()->currentText(), QStringLiteral("50%"));
+    janela.Documento().AdicionaObjeto(ObjetoPadrao(TTipoObjeto::otMemo, QRect(100, 100, 0, 0)));
+    janela.statusBar()->showMessage(QStringLiteral("dica de um menu"));
+    auto* rotulo = janela.findChild<QLabel*>(QStringLiteral("RotuloArquivo"));
+    QVERIFY(rotulo && rotulo->isVisibleTo(&janela));
+    QCOMPARE(rotulo->text(), QDir::toNativeSeparators(janela.Caminho()) + QStringLiteral(" *"));
 }
 
 void TstReport::dialogos_paginaVariaveisDadosEstilosOpcoes()
