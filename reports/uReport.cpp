@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFontComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSpinBox>
@@ -22,13 +23,73 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUndoStack>
+
+namespace {
+
+// Everything a finger hits in the designer, its menus and its dialogs is at least AlturaToque tall
+// (and a button that wide); the styles' own sizes are 12 to 28 px. A spin box's arrows sit side
+// by side, each a full finger wide and tall.
+QString EstiloToque()
+{
+    return QStringLiteral(
+               "QMenuBar::item { padding: 10px 12px; }"
+               "QMenu::item { min-height: %1px; padding: 0px 28px 0px 32px; }"
+               "QMenu::icon { padding-left: 6px; }"
+               "QTabBar::tab { min-height: %1px; min-width: 90px; padding: 0px 12px; }"
+               "QToolBar QToolButton { min-width: %1px; min-height: %1px; }"
+               "QLineEdit, QComboBox, QFontComboBox, QPushButton, QCheckBox, QRadioButton { min-height: %1px; }"
+               "QAbstractSpinBox { min-height: %1px; padding-right: %2px; }"
+               "QAbstractSpinBox::up-button { subcontrol-origin: border; subcontrol-position: center right;"
+               " width: %1px; height: %1px; }"
+               "QAbstractSpinBox::down-button { subcontrol-origin: border; subcontrol-position: center right;"
+               " width: %1px; height: %1px; position: relative; right: %1px; }"
+               "QTreeView::item, QListView::item { min-height: %1px; }"
+               "QHeaderView::section { min-height: %1px; }")
+        .arg(AlturaToque)
+        .arg(2 * AlturaToque);
+}
+
+// A dock's title with its float and close buttons a finger can hit (the style's are 12 px).
+class TTituloDock : public QWidget
+{
+public:
+    explicit TTituloDock(QDockWidget* dock) : QWidget(dock)
+    {
+        auto* linha = new QHBoxLayout(this);
+        linha->setContentsMargins(6, 0, 0, 0);
+        linha->setSpacing(0);
+        auto* titulo = new QLabel(dock->windowTitle(), this);
+        connect(dock, &QDockWidget::windowTitleChanged, titulo, &QLabel::setText);
+        linha->addWidget(titulo, 1);
+        const auto botao = [&](QStyle::StandardPixmap icone, const QString& dica, auto acao) {
+            auto* b = new QToolButton(this);
+            b->setIcon(style()->standardIcon(icone));
+            b->setToolTip(dica);
+            b->setAutoRaise(true);
+            b->setFixedSize(AlturaToque, AlturaToque);
+            connect(b, &QToolButton::clicked, dock, acao);
+            linha->addWidget(b);
+            return b;
+        };
+        botao(QStyle::SP_TitleBarNormalButton, QStringLiteral("Soltar ou encaixar"),
+              [dock] { dock->setFloating(!dock->isFloating()); })->setObjectName(QStringLiteral("BotaoSoltar"));
+        botao(QStyle::SP_TitleBarCloseButton, QStringLiteral("Fechar"), [dock] { dock->close(); })
+            ->setObjectName(QStringLiteral("BotaoFechar"));
+    }
+};
+
+} // namespace
 
 TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
     : QMainWindow(parent, Qt::Window), FJanelas(janelas), FDocumento(new TDocumentoDesigner(this))
 {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Relatório"));
+    // Set before any child exists, so each is styled once as it is created; the designer's dialogs
+    // and menus are its children and get the same.
+    setStyleSheet(EstiloToque());
 
     Paginas = new QTabWidget(this);
     Designer = new QMainWindow(Paginas, Qt::Widget);
@@ -268,6 +329,7 @@ void TfrmReport::CriaDocks()
     const auto dock = [this](const QString& nome, const QString& titulo, QWidget* conteudo, Qt::DockWidgetArea area) {
         auto* d = new QDockWidget(titulo, Designer);
         d->setObjectName(nome);
+        d->setTitleBarWidget(new TTituloDock(d));
         d->setWidget(conteudo);
         Designer->addDockWidget(area, d);
         return d;
@@ -278,5 +340,6 @@ void TfrmReport::CriaDocks()
     DockInspetor = dock(QStringLiteral("Object Inspector"), QStringLiteral("Inspetor de objetos"), Inspetor, Qt::LeftDockWidgetArea);
     DockRelatorio = dock(QStringLiteral("Report Tree"), QStringLiteral("Árvore do relatório"), ArvoreRelatorio, Qt::RightDockWidgetArea);
     DockDados = dock(QStringLiteral("Data Tree"), QStringLiteral("Árvore de dados"), ArvoreDados, Qt::RightDockWidgetArea);
-    Designer->resizeDocks({DockInspetor, DockDados}, {200, 170}, Qt::Horizontal);
+    // Wide enough for a value with a finger's spin-box arrows beside it.
+    Designer->resizeDocks({DockInspetor, DockDados}, {250, 170}, Qt::Horizontal);
 }

@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -150,7 +151,7 @@ TInspetorObjetos::TInspetorObjetos(TDocumentoDesigner& documento, QWidget* paren
     setHorizontalHeaderLabels({QStringLiteral("Propriedade"), QStringLiteral("Valor")});
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(AlturaToque);
+    verticalHeader()->setDefaultSectionSize(AlturaToque + 1);   // the grid line takes one
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     connect(&FDocumento, &TDocumentoDesigner::SelecaoAlterada, this, &TInspetorObjetos::Agenda);
@@ -288,7 +289,8 @@ void TInspetorObjetos::Atualiza()
         editor->setObjectName(p.Rotulo);
         setCellWidget(linha, 1, editor);
     }
-    resizeColumnToContents(0);
+    // The names are short enough at this width; the values get the rest.
+    setColumnWidth(0, std::min(sizeHintForColumn(0), 130));
 }
 
 void TInspetorObjetos::Aplica(int propriedade, const QVariant& valor)
@@ -326,7 +328,6 @@ TArvoreDados::TArvoreDados(TDocumentoDesigner& documento, QWidget* parent)
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setUniformRowHeights(true);
-    setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(AlturaToque - 6));
     connect(&FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TArvoreDados::Agenda);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (item && item->parent())
@@ -391,7 +392,6 @@ TArvoreRelatorio::TArvoreRelatorio(TDocumentoDesigner& documento, QWidget* paren
 {
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setStyleSheet(QStringLiteral("QTreeView::item { min-height: %1px; }").arg(AlturaToque - 6));
     connect(&FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TArvoreRelatorio::Agenda);
     connect(&FDocumento, &TDocumentoDesigner::SelecaoAlterada, this, &TArvoreRelatorio::Agenda);
     connect(&FDocumento, &TDocumentoDesigner::PaginaAtualAlterada, this, &TArvoreRelatorio::Agenda);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QApplication>
+
+class QMenu;
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 // Base of every test class: any warning or critical message printed during a test function fails
@@ -28,6 +31,12 @@ QString Fixture(const QString& nome);
 
 // A folder under the build tree for pictures a person may want to look at; created on demand.
 QString PastaDeSaida(const QString& subpasta);
+
+// What a finger would miss in the widget and its visible children: each buttons, field, spin-box
+// arrow, tab, menu bar entry and list or tree row shorter than minimo pixels (or a button narrower),
+// described by its kind, name or text and its size. Menus are measured with menus(): every entry.
+QStringList AlvosPequenos(const QWidget* raiz, int minimo);
+QStringList AlvosPequenos(const QMenu* menu, int minimo);
 
 } // namespace TesteBase
 

@@ -19,6 +19,7 @@
 #include "PreviewRelatorio.h"
 #include "Localidade.h"
 #include "TesteBase.h"
+#include "Toque.h"
 #include "uReport.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -45,6 +47,7 @@
 #include <QUndoStack>
 
 #include <memory>
+#include <vector>
 
 // The template designer window as the operator uses it: its menus, opening, editing, undoing and
 // saving templates, the data tree, the inspector, the preview with sample values, help and its
@@ -69,7 +72,7 @@ private slots:
     void preview_valoresDeExemplo();
     void dialogos_paginaVariaveisDadosEstilosOpcoes();
     void dialogos_pelaJanelaViramUmPasso();
-    void telas();
+    void toque_alvosDeDedoNaJanelaEDialogos();
 
 private:
     QString Grava(const TModeloRelatorio& m, const QString& nome);
@@ -698,14 +701,54 @@ void TstReport::dialogos_pelaJanelaViramUmPasso()
     QCOMPARE(janela.Modelo().Paginas.size(), 1);
 }
 
-void TstReport::telas()
+// At the station's 1024 x 768 touch screen nothing the operator hits in the designer, its menus
+// or its dialogs is smaller than a finger; the pictures are kept for a person to look at.
+void TstReport::toque_alvosDeDedoNaJanelaEDialogos()
 {
     TfrmReport janela(FJanelas);
     janela.AbreModelo(Grava(ModeloPadrao(), NomeModeloPadrao));
+    janela.resize(1024, 768);
     janela.Documento().Seleciona({janela.Modelo().Paginas[0].Objetos.value(3).Nome});
+    janela.Inspetor->Atualiza();
     QCoreApplication::processEvents();
     const QDir pasta(TesteBase::PastaDeSaida(QStringLiteral("designer")));
     QVERIFY(janela.grab().save(pasta.filePath(QStringLiteral("designer.png"))));
+    QStringList pequenos = TesteBase::AlvosPequenos(&janela, AlturaToque);
+    for (QAction* menu : janela.menuBar()->actions())
+        pequenos << TesteBase::AlvosPequenos(menu->menu(), AlturaToque);
+    QVERIFY2(pequenos.isEmpty(), qPrintable(pequenos.join(u'\n')));
+
+    // Every dialog, as the window opens it (a child of the window, so styled alike).
+    janela.Documento().Seleciona({janela.Modelo().Paginas[0].Objetos.value(3).Nome});
+    janela.EditClick();
+    std::vector<std::unique_ptr<QDialog>> dialogos;
+    dialogos.emplace_back(new TDialogoPagina(janela.Documento().Pagina(), &janela));
+    dialogos.emplace_back(new TDialogoOpcoes(janela.Canvas->Opcoes(), &janela));
+    dialogos.emplace_back(new TDialogoEstilos({{QStringLiteral("Título"), {}}}, &janela));
+    dialogos.emplace_back(new TDialogoVariaveis(janela.Modelo().Variaveis, &janela));
+    dialogos.emplace_back(new TDialogoDados(janela.Modelo().Variaveis, &janela));
+    dialogos.emplace_back(new TDialogoNovo(&janela));
+    auto* busca = new TDialogoBusca(janela.Documento(), &janela);
+    busca->MostraSubstituir(true);
+    dialogos.emplace_back(busca);
+    QList<QDialog*> abertos;
+    for (const auto& d : dialogos)
+        abertos << d.get();
+    if (QDialog* editor = janela.findChild<TEditorMemo*>())
+        abertos << editor;
+    QCOMPARE(abertos.size(), 8);
+    for (QDialog* d : abertos) {
+        d->show();
+        QCoreApplication::processEvents();
+        QVERIFY(d->grab().save(pasta.filePath(QStringLiteral("dialogo-%1.png").arg(QString::fromLatin1(d->metaObject()->className())))));
+        const QStringList p = TesteBase::AlvosPequenos(d, AlturaToque);
+        QVERIFY2(p.isEmpty(), qPrintable(d->windowTitle() + QStringLiteral(":\n") + p.join(u'\n')));
+        QVERIFY2(!QRegularExpression(QStringLiteral("\\b(Find|Replace|Next|Page|Settings|Options|Styles|Variables|Data)\\b"))
+                      .match(d->windowTitle()).hasMatch(),
+                 qPrintable(d->windowTitle()));
+        d->close();
+    }
+
     janela.PreviewClick();
     QCoreApplication::processEvents();
     QVERIFY(janela.grab().save(pasta.filePath(QStringLiteral("designer-preview.png"))));
