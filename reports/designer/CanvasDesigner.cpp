@@ -6,29 +6,72 @@
 #include "Transferencia.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-constexpr int EspessuraRegua = 22;         // pixels
+constexpr int EspessuraRegua = AlturaToque; // pixels: a finger lays guides from it
 constexpr int BordaCena = 200;             // layout units of grey around the sheet
 constexpr double ZoomMinimo = 0.1;
 constexpr double ZoomMaximo = 4.0;
 constexpr int ToleranciaClique = 4;        // pixels around thin objects
 constexpr int ToleranciaGuia = 6;          // pixels within which a guide attracts
+constexpr int MargemZoom = 12;             // pixels of grey around the page zoomed to fit
 const QColor CorFundo{128, 128, 128};
 const QColor CorSelecao{0, 120, 215};
 const QColor CorGuia{0, 170, 200};
+const QColor CorEncaixe{220, 0, 140};
+const QColor CorIlegivel{220, 0, 0};
+
+// Menu rows a finger can hit.
+class TEstiloMenuToque : public QProxyStyle
+{
+public:
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& tamanho,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(tipo, opcao, tamanho, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
+        if (tipo == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            s.setHeight(std::max(s.height(), AlturaToque));
+        return s;
+    }
+};
+
+// Differs only by where it lies: same kind, size and content. A photo's bytes are compared by
+// buffer first, since comparing them byte by byte costs more than a frame.
+bool SoDeslocado(const TObjetoRelatorio& antes, const TObjetoRelatorio& depois)
+{
+    if (antes.Geometria.size() != depois.Geometria.size())
+        return false;
+    TObjetoRelatorio a = antes;
+    TObjetoRelatorio b = depois;
+    a.Geometria = b.Geometria = QRect();
+    if (a.FiguraPng.constData() == b.FiguraPng.constData() && a.FiguraPng.size() == b.FiguraPng.size())
+        a.FiguraPng = b.FiguraPng = QByteArray();
+    return a == b;
+}
+
+void Desloca(QList<TPassoDesenho>& passos, QPoint d)
+{
+    for (TPassoDesenho& passo : passos) {
+        passo.Caixa.translate(d);
+        passo.Linha.translate(d);
+    }
+}
 
 } // namespace
 
@@ -154,6 +197,9 @@ TCanvasDesigner::TCanvasDesigner(TDocumentoDesigner& documento, QWidget* parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     FReguaH = new TReguaDesigner(*this, Qt::Horizontal);
     FReguaV = new TReguaDesigner(*this, Qt::Vertical);
+    FTimerPressao.setSingleShot(true);
+    FTimerPressao.setInterval(TempoPressaoLonga);
+    connect(&FTimerPressao, &QTimer::timeout, this, &TCanvasDesigner::TimerPressaoLonga);
     connect(&FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TCanvasDesigner::AoMudarModelo);
     connect(&FDocumento, &TDocumentoDesigner::PaginaAtualAlterada, this, &TCanvasDesigner::AoMudarPagina);
     connect(&FDocumento, &TDocumentoDesigner::SelecaoAlterada, viewport(), qOverload<>(&QWidget::update));
@@ -185,6 +231,52 @@ void TCanvasDesigner::DefineZoom(double zoom)
     FZoom = zoom;
     AplicaEscala();
     emit ZoomAlterado(FZoom);
+}
+
+void TCanvasDesigner::ZoomParaPagina()
+{
+    AjustaZoom(false);
+}
+
+void TCanvasDesigner::ZoomParaLargura()
+{
+    AjustaZoom(true);
+}
+
+void TCanvasDesigner::AjustaZoom(bool soLargura)
+{
+    const QSize papel = FPreparada.Tamanho;
+    QSize vista = viewport()->size();
+    // A page fitted by its width is taller than the view: its scroll bar will take room.
+    if (soLargura && !verticalScrollBar()->isVisible())
+        vista.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    DefineZoom(ZoomQueCabe(papel, vista, logicalDpiX(), soLargura, MargemZoom));
+    const double e = Escala();
+    if (soLargura)
+        centerOn(QPointF(papel.width() / 2.0, (viewport()->height() / 2.0 - MargemZoom) / e));
+    else
+        centerOn(QPointF(papel.width() / 2.0, papel.height() / 2.0));
+}
+
+void TCanvasDesigner::DistribuiSelecao(Qt::Orientation eixo)
+{
+    const TPaginaRelatorio& pagina = FDocumento.Pagina();
+    QStringList nomes;
+    QList<QRect> caixas;
+    for (const QString& nome : FDocumento.Selecao()) {
+        if (const int i = FDocumento.IndiceNaPagina(nome); i >= 0) {
+            nomes << nome;
+            caixas << CaixaNormalizada(pagina.Objetos[i].Geometria);
+        }
+    }
+    const QList<QRect> distribuidas = DistribuiIgualmente(caixas, eixo);
+    QMap<QString, QRect> geometrias;
+    for (int k = 0; k < nomes.size(); ++k) {
+        // A line keeps its direction: its own box is shifted as far as its normalised one.
+        const QRect original = pagina.Objetos[FDocumento.IndiceNaPagina(nomes[k])].Geometria;
+        geometrias.insert(nomes[k], original.translated(distribuidas[k].topLeft() - caixas[k].topLeft()));
+    }
+    FDocumento.AlteraGeometria(geometrias);
 }
 
 void TCanvasDesigner::DefineOpcoes(const TOpcoes& opcoes)
@@ -274,19 +366,51 @@ void TCanvasDesigner::scrollContentsBy(int dx, int dy)
 
 void TCanvasDesigner::AoMudarPagina()
 {
+    FPreparados.clear();
     const QSize papel = TamanhoPapel(FDocumento.Pagina());
     scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(papel)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena));
     AoMudarModelo();
 }
 
+TCanvasDesigner::TObjetoPreparado TCanvasDesigner::PreparaObjeto(const TObjetoRelatorio& objeto) const
+{
+    // Drawn as it prints, only with the memos' references left as written. A picture named relative
+    // to the template is found beside it, as when the report prints.
+    TModeloRelatorio sozinho;
+    sozinho.Pasta = FDocumento.Modelo().Pasta;
+    TPaginaRelatorio pagina;
+    pagina.Objetos = {objeto};
+    sozinho.Paginas = {pagina};
+    const TDocumentoPreparado preparado = Prepara(sozinho, TVariaveisRelatorio(), QLatin1Char(','), {});
+    // Only pictures leave warnings.
+    return TObjetoPreparado{objeto, preparado.Paginas.value(0).Passos, !preparado.Avisos.isEmpty()};
+}
+
 void TCanvasDesigner::AoMudarModelo()
 {
-    // The page is drawn as it prints, only with the memos' references left as written.
-    TModeloRelatorio pagina;
-    pagina.Paginas = {FDocumento.Pagina()};
-    // A picture named relative to the template is found beside it, as when the report prints.
-    pagina.Pasta = FDocumento.Modelo().Pasta;
-    FPreparada = Prepara(pagina, TVariaveisRelatorio(), QLatin1Char(','), {}).Paginas.value(0);
+    const TPaginaRelatorio& pagina = FDocumento.Pagina();
+    if (FDocumento.Modelo().Pasta != FPastaPreparada) {
+        FPreparados.clear();
+        FPastaPreparada = FDocumento.Modelo().Pasta;
+    }
+    QHash<QString, TObjetoPreparado> preparados;
+    preparados.reserve(pagina.Objetos.size());
+    FPreparada.Tamanho = TamanhoPapel(pagina);
+    FPreparada.Passos.clear();
+    for (const TObjetoRelatorio& o : pagina.Objetos) {
+        TObjetoPreparado preparado;
+        const auto anterior = FPreparados.constFind(o.Nome);
+        if (anterior != FPreparados.cend() && SoDeslocado(anterior->Objeto, o)) {
+            preparado = *anterior;
+            Desloca(preparado.Passos, o.Geometria.topLeft() - anterior->Objeto.Geometria.topLeft());
+            preparado.Objeto = o;
+        } else {
+            preparado = PreparaObjeto(o);
+        }
+        FPreparada.Passos += preparado.Passos;
+        preparados.insert(o.Nome, preparado);
+    }
+    FPreparados = preparados;
     const QRectF cena = QRectF(QPointF(0, 0), QSizeF(FPreparada.Tamanho)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
     if (scene()->sceneRect() != cena)
         scene()->setSceneRect(cena);
@@ -314,26 +438,32 @@ void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(QRectF(p.MargemEsquerda, p.MargemSuperior, papel.width() - p.MargemEsquerda - p.MargemDireita,
                              papel.height() - p.MargemSuperior - p.MargemInferior));
-    // Outlines of what the print may not show (a memo without frame, a picture not found).
+    // Outlines of what the print may not show (a memo without frame, a picture still empty), and
+    // a mark on a picture that cannot be used: the report would leave it out.
     QPen contorno(QColor(160, 160, 160), pixel, Qt::DotLine);
+    QFont fonte = font();
+    fonte.setPixelSize(std::max(1, int(std::lround(11 * pixel))));
+    painter->setFont(fonte);
     for (const TObjetoRelatorio& o : p.Objetos) {
         if (o.Tipo == TTipoObjeto::otLinha)
             continue;
+        const QRectF c(CaixaNormalizada(o.Geometria));
+        if (!rect.intersects(c.adjusted(-pixel, -pixel, pixel, pixel)))
+            continue;
         painter->setPen(contorno);
-        painter->drawRect(QRectF(CaixaNormalizada(o.Geometria)));
-        const QString arquivo = QDir::isRelativePath(o.ArquivoFigura) && !FDocumento.Modelo().Pasta.isEmpty()
-                                    ? QDir(FDocumento.Modelo().Pasta).filePath(o.ArquivoFigura)
-                                    : o.ArquivoFigura;
-        if (o.Tipo == TTipoObjeto::otFigura && o.FiguraPng.isEmpty() && !QFileInfo(arquivo).isFile()) {
-            const QRectF c(CaixaNormalizada(o.Geometria));
-            painter->drawLine(c.topLeft(), c.bottomRight());
-            painter->drawLine(c.topRight(), c.bottomLeft());
-            QFont fonte = font();
-            fonte.setPixelSize(std::max(1, int(11 * pixel)));
-            painter->setFont(fonte);
-            painter->setPen(QColor(100, 100, 100));
-            painter->drawText(c.adjusted(3 * pixel, 2 * pixel, 0, 0), Qt::AlignLeft | Qt::AlignTop, o.Nome);
-        }
+        painter->drawRect(c);
+        if (o.Tipo != TTipoObjeto::otFigura)
+            continue;
+        const bool vazia = o.FiguraPng.isEmpty() && o.ArquivoFigura.isEmpty();
+        const bool ilegivel = FPreparados.value(o.Nome).Ilegivel;
+        if (!vazia && !ilegivel)
+            continue;
+        painter->setPen(ilegivel ? QPen(CorIlegivel, 2 * pixel) : contorno);
+        painter->drawLine(c.topLeft(), c.bottomRight());
+        painter->drawLine(c.topRight(), c.bottomLeft());
+        painter->setPen(ilegivel ? CorIlegivel : QColor(100, 100, 100));
+        painter->drawText(c.adjusted(3 * pixel, 2 * pixel, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                          ilegivel ? QStringLiteral("Figura ilegível") : o.Nome);
     }
 }
 
@@ -355,6 +485,15 @@ void TCanvasDesigner::drawForeground(QPainter* painter, const QRectF& rect)
         else
             painter->drawLine(QPointF(v, rect.top()), QPointF(v, rect.bottom()));
     }
+    if (!FGuiasEncaixe.isEmpty()) {
+        painter->setPen(QPen(CorEncaixe, pixel));
+        for (const auto& [orientacao, v] : FGuiasEncaixe) {
+            if (orientacao == Qt::Horizontal)
+                painter->drawLine(QPointF(rect.left(), v), QPointF(rect.right(), v));
+            else
+                painter->drawLine(QPointF(v, rect.top()), QPointF(v, rect.bottom()));
+        }
+    }
     DesenhaSelecao(*painter);
     if (FModo == TModo::mdSelecionando || FModo == TModo::mdInserindo) {
         painter->setPen(QPen(CorSelecao, pixel, Qt::DashLine));
@@ -367,7 +506,8 @@ void TCanvasDesigner::DesenhaSelecao(QPainter& painter) const
 {
     const double pixel = 1.0 / Escala();
     const double lado = LadoAlcaDesenhada * pixel;
-    const QStringList selecao = FDocumento.Selecao();
+    const QStringList lista = FDocumento.Selecao();
+    const QSet<QString> selecao(lista.cbegin(), lista.cend());
     for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
         if (!selecao.contains(o.Nome))
             continue;
@@ -404,6 +544,60 @@ QPoint TCanvasDesigner::PontoEncaixado(QPointF cena) const
     return QPoint(EncaixaEixo(cena.x(), Qt::Horizontal), EncaixaEixo(cena.y(), Qt::Vertical));
 }
 
+int TCanvasDesigner::EncaixaComGuias(double valor, const QList<int>& linhasRelativas, Qt::Orientation eixo)
+{
+    const int v = int(std::lround(valor));
+    if (!FOpcoes.Encaixar)
+        return v;
+    const int tolerancia = int(std::lround(ToleranciaGuia / Escala()));
+    // A guide the operator laid wins, then another object's edge or centre, then the grid.
+    const QList<int>& guias = eixo == Qt::Vertical ? FGuiasH : FGuiasV;
+    if (FGuiasVisiveis && Encaixa(v, 0, guias, tolerancia) != v)
+        return Encaixa(v, 0, guias, tolerancia);
+    QList<int> valores;
+    for (int l : linhasRelativas)
+        valores << v + l;
+    if (const auto encaixe = EncaixaEmLinhas(valores, FLinhasAlvo[eixo == Qt::Horizontal ? 0 : 1], tolerancia)) {
+        // Snapped along x, the guide is an upright line at that x.
+        FGuiasEncaixe.append({eixo == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal, encaixe->Posicao});
+        return v + encaixe->Deslocamento;
+    }
+    return Encaixa(v, FOpcoes.Grade, {}, tolerancia);
+}
+
+QList<QRectF> TCanvasDesigner::Obstaculos(const TObjetoRelatorio& selecionado) const
+{
+    // The bodies of the neighbours; an object drawn around the selected one (a frame behind a
+    // group of memos) is not one, or nothing inside a frame could be resized by a finger.
+    QList<QRectF> obstaculos;
+    const QRect propria = CaixaNormalizada(selecionado.Geometria);
+    const double tolerancia = ToleranciaClique / Escala();
+    for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
+        const QRect caixa = CaixaNormalizada(o.Geometria);
+        if (o.Nome == selecionado.Nome || caixa.contains(propria))
+            continue;
+        QRectF corpo(caixa);
+        if (o.Tipo == TTipoObjeto::otLinha)
+            corpo.adjust(-tolerancia, -tolerancia, tolerancia, tolerancia);
+        obstaculos << corpo;
+    }
+    return obstaculos;
+}
+
+bool TCanvasDesigner::ToqueEdita(const QString& nome) const
+{
+    const int i = FDocumento.IndiceNaPagina(nome);
+    if (!FEraSelecionado || i < 0 || FDocumento.Pagina().Objetos[i].Tipo != TTipoObjeto::otMemo)
+        return false;
+    // The memo alone, or its group: a tap on one of several loose objects only keeps them selected.
+    const QString grupo = FDocumento.Pagina().Objetos[i].Grupo;
+    const QStringList selecao = FDocumento.Selecao();
+    return std::all_of(selecao.cbegin(), selecao.cend(), [&](const QString& n) {
+        const int j = FDocumento.IndiceNaPagina(n);
+        return n == nome || (!grupo.isEmpty() && j >= 0 && FDocumento.Pagina().Objetos[j].Grupo == grupo);
+    });
+}
+
 void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
 {
     if (evento->button() != Qt::LeftButton) {
@@ -417,7 +611,12 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
     FPassouLimiar = false;
     FUltimoDeslocamento = QPoint();
     FCaixasIniciais.clear();
+    FGuiasEncaixe.clear();
+    FEraSelecionado = false;
+    FEditouNoToque = false;
     const TPaginaRelatorio& pagina = FDocumento.Pagina();
+    if (!FFerramenta)
+        FTimerPressao.start();
 
     if (FFerramenta) {
         FModo = TModo::mdInserindo;
@@ -430,12 +629,20 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
         const TObjetoRelatorio& o = pagina.Objetos[i];
         if (!selecao.contains(o.Nome))
             continue;
-        const TAlca alca = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque);
+        const TAlca alca = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque, Obstaculos(o));
         if (alca != TAlca::alNenhuma) {
             FModo = TModo::mdRedimensionando;
             FAlvo = o.Nome;
             FAlca = alca;
             FCaixasIniciais.insert(o.Nome, o.Geometria);
+            FLinhasAlvo[0].clear();
+            FLinhasAlvo[1].clear();
+            for (const TObjetoRelatorio& outro : pagina.Objetos) {
+                if (outro.Nome != o.Nome) {
+                    FLinhasAlvo[0] += LinhasDaCaixa(outro.Geometria, Qt::Horizontal);
+                    FLinhasAlvo[1] += LinhasDaCaixa(outro.Geometria, Qt::Vertical);
+                }
+            }
             ++FArrasto;
             return;
         }
@@ -460,13 +667,23 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
             FModo = TModo::mdNada;
             return;
         }
-        if (!selecao.contains(nome))
+        FEraSelecionado = selecao.contains(nome);
+        if (!FEraSelecionado)
             FDocumento.Seleciona({nome});
         FModo = TModo::mdMovendo;
         FAlvo = nome;
-        for (const QString& n : FDocumento.Selecao())
-            if (const int j = FDocumento.IndiceNaPagina(n); j >= 0)
-                FCaixasIniciais.insert(n, pagina.Objetos[j].Geometria);
+        const QStringList movidos = FDocumento.Selecao();
+        const QSet<QString> emMovimento(movidos.cbegin(), movidos.cend());
+        FLinhasAlvo[0].clear();
+        FLinhasAlvo[1].clear();
+        for (const TObjetoRelatorio& o : pagina.Objetos) {
+            if (emMovimento.contains(o.Nome)) {
+                FCaixasIniciais.insert(o.Nome, o.Geometria);
+            } else {
+                FLinhasAlvo[0] += LinhasDaCaixa(o.Geometria, Qt::Horizontal);
+                FLinhasAlvo[1] += LinhasDaCaixa(o.Geometria, Qt::Vertical);
+            }
+        }
         ++FArrasto;
         return;
     }
@@ -488,7 +705,7 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
         for (const TObjetoRelatorio& o : pagina.Objetos) {
             if (!FDocumento.Selecao().contains(o.Nome) || FFerramenta)
                 continue;
-            const TAlca a = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque);
+            const TAlca a = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque, Obstaculos(o));
             if (a == TAlca::alEsquerda || a == TAlca::alDireita)
                 cursor = Qt::SizeHorCursor;
             else if (a == TAlca::alSuperior || a == TAlca::alInferior)
@@ -504,14 +721,24 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
     if (!FPassouLimiar && (tela - FInicioTela).manhattanLength() < QApplication::startDragDistance())
         return;
     FPassouLimiar = true;
+    FTimerPressao.stop();
+    const QList<std::pair<Qt::Orientation, int>> guiasAntes = FGuiasEncaixe;
+    FGuiasEncaixe.clear();
     switch (FModo) {
     case TModo::mdMovendo: {
-        // The object under the pointer lands on the grid; the others keep their places relative to it.
+        // The object under the pointer lands on a guide, another object's line or the grid; the
+        // others keep their places relative to it.
         const QRect origem = FCaixasIniciais.value(FAlvo);
-        const QPointF desejado = QPointF(origem.topLeft()) + (p - FInicio);
-        const QPoint deslocamento = PontoEncaixado(desejado) - origem.topLeft();
-        if (deslocamento == FUltimoDeslocamento)
+        const QRect caixa = CaixaNormalizada(origem);
+        const QPointF desejado = QPointF(caixa.topLeft()) + (p - FInicio);
+        const QPoint encaixado(EncaixaComGuias(desejado.x(), {0, caixa.width() / 2, caixa.width()}, Qt::Horizontal),
+                               EncaixaComGuias(desejado.y(), {0, caixa.height() / 2, caixa.height()}, Qt::Vertical));
+        const QPoint deslocamento = encaixado - caixa.topLeft();
+        if (deslocamento == FUltimoDeslocamento) {
+            if (FGuiasEncaixe != guiasAntes)
+                viewport()->update();
             return;
+        }
         FUltimoDeslocamento = deslocamento;
         QMap<QString, QRect> novas;
         for (auto c = FCaixasIniciais.cbegin(); c != FCaixasIniciais.cend(); ++c)
@@ -525,7 +752,11 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
         const bool linha = i >= 0 && FDocumento.Pagina().Objetos[i].Tipo == TTipoObjeto::otLinha;
         // The handle keeps its offset from the pointer, so taking it off-centre does not jump.
         const QPointF alca = PontoDaAlca(origem, FAlca) + (p - FInicio);
-        const QRect nova = Redimensiona(origem, FAlca, PontoEncaixado(alca), linha);
+        const bool moveX = linha || (FAlca != TAlca::alSuperior && FAlca != TAlca::alInferior);
+        const bool moveY = linha || (FAlca != TAlca::alEsquerda && FAlca != TAlca::alDireita);
+        const QPoint ponto(moveX ? EncaixaComGuias(alca.x(), {0}, Qt::Horizontal) : int(std::lround(alca.x())),
+                           moveY ? EncaixaComGuias(alca.y(), {0}, Qt::Vertical) : int(std::lround(alca.y())));
+        const QRect nova = Redimensiona(origem, FAlca, ponto, linha);
         FDocumento.AlteraGeometria({{FAlvo, nova}}, FArrasto);
         break;
     }
@@ -547,8 +778,20 @@ void TCanvasDesigner::mouseReleaseEvent(QMouseEvent* evento)
         QGraphicsView::mouseReleaseEvent(evento);
         return;
     }
+    FTimerPressao.stop();
     const TModo modo = FModo;
     FModo = TModo::mdNada;
+    if (!FGuiasEncaixe.isEmpty()) {
+        FGuiasEncaixe.clear();
+        viewport()->update();
+    }
+    if (modo == TModo::mdMovendo && !FPassouLimiar && !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        && ToqueEdita(FAlvo)) {
+        // A finger has no double click: a tap on the memo already selected edits it.
+        FEditouNoToque = true;
+        emit EditaObjeto(FAlvo);
+        return;
+    }
     if (modo == TModo::mdSelecionando) {
         if (FPassouLimiar) {
             QStringList nomes = ObjetosNoRetangulo(FDocumento.Pagina(), FBanda);
@@ -570,10 +813,56 @@ void TCanvasDesigner::mouseReleaseEvent(QMouseEvent* evento)
 
 void TCanvasDesigner::mouseDoubleClickEvent(QMouseEvent* evento)
 {
+    // The tap just before already opened the editor.
+    if (std::exchange(FEditouNoToque, false))
+        return;
     const QPointF p = mapToScene(evento->position().toPoint());
     const int i = ObjetoNoPonto(FDocumento.Pagina(), p, ToleranciaClique / Escala());
     if (i >= 0 && !FFerramenta)
         emit EditaObjeto(FDocumento.Pagina().Objetos[i].Nome);
+}
+
+void TCanvasDesigner::TimerPressaoLonga()
+{
+    // Only a press still held where it began: a drag has started, or the finger has lifted.
+    if (FModo == TModo::mdNada || FModo == TModo::mdInserindo || FPassouLimiar)
+        return;
+    // The press has already selected what it landed on; the menu acts on that.
+    FTimerPressao.stop();
+    FModo = TModo::mdNada;
+    viewport()->update();
+    AbreMenuContexto(viewport()->mapToGlobal(FInicioTela));
+}
+
+void TCanvasDesigner::contextMenuEvent(QContextMenuEvent* evento)
+{
+    if (FFerramenta || FModo != TModo::mdNada) {
+        evento->ignore();
+        return;
+    }
+    // The menu acts on what was clicked: it joins nothing else.
+    const int i = ObjetoNoPonto(FDocumento.Pagina(), mapToScene(evento->pos()), ToleranciaClique / Escala());
+    if (i < 0)
+        FDocumento.Seleciona({});
+    else if (!FDocumento.Selecao().contains(FDocumento.Pagina().Objetos[i].Nome))
+        FDocumento.Seleciona({FDocumento.Pagina().Objetos[i].Nome});
+    AbreMenuContexto(evento->globalPos());
+    evento->accept();
+}
+
+void TCanvasDesigner::AbreMenuContexto(QPoint global)
+{
+    if (actions().isEmpty())
+        return;
+    if (!FMenu) {
+        FMenu = new QMenu(this);
+        auto* estilo = new TEstiloMenuToque;
+        estilo->setParent(FMenu);
+        FMenu->setStyle(estilo);
+    }
+    FMenu->clear();
+    FMenu->addActions(actions());
+    FMenu->popup(global);
 }
 
 void TCanvasDesigner::keyPressEvent(QKeyEvent* evento)
