@@ -68,6 +68,7 @@ struct TDesigner
 {
     TDocumentoDesigner Documento;
     TCanvasDesigner Canvas{Documento};
+    QImage Tela;
 
     explicit TDesigner(const TModeloRelatorio& modelo)
     {
@@ -75,8 +76,17 @@ struct TDesigner
         Canvas.resize(1280, 800);
         Canvas.DefineZoom(1.0);
         Canvas.show();
+        QApplication::processEvents();
         Canvas.centerOn(QPointF(1050, 800));
-        Canvas.viewport()->repaint();
+        Tela = QImage(Canvas.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        Pinta();
+    }
+
+    // The whole view painted, as a frame of the screen.
+    void Pinta()
+    {
+        Canvas.viewport()->render(&Tela);
+        benchmark::DoNotOptimize(Tela.constBits());
     }
 
     void Mouse(QEvent::Type tipo, QPointF cena)
@@ -105,10 +115,13 @@ void BM_ArrastoComFoto(benchmark::State& state)
         const QPointF ponto = inicio + QPointF(60.0 * (passo % 10), 60.0 * (passo % 7));
         const auto comeco = TRelogio::now();
         designer.Mouse(QEvent::MouseMove, ponto);
-        designer.Canvas.viewport()->repaint();
+        designer.Pinta();
         ms.push_back(Ms(TRelogio::now() - comeco));
     }
     designer.Mouse(QEvent::MouseButtonRelease, inicio);
+    // A drag that moved nothing would measure nothing.
+    if (designer.Documento.Pilha().count() != 1 || designer.Documento.Pagina().Objetos.last().Geometria == foto.Geometria)
+        state.SkipWithError("o arrasto não moveu a foto");
     Relata(state, "arrasto com foto 3000 x 3000", ms);
 }
 BENCHMARK(BM_ArrastoComFoto)->Iterations(60)->Unit(benchmark::kMillisecond);
@@ -134,9 +147,11 @@ void BM_SetaCom500Selecionados(benchmark::State& state)
         QKeyEvent evento(QEvent::KeyPress, tecla, Qt::NoModifier);
         const auto comeco = TRelogio::now();
         QApplication::sendEvent(&designer.Canvas, &evento);
-        designer.Canvas.viewport()->repaint();
+        designer.Pinta();
         ms.push_back(Ms(TRelogio::now() - comeco));
     }
+    if (designer.Documento.Pilha().count() != passo)
+        state.SkipWithError("as setas não moveram a seleção");
     Relata(state, "seta com 500 selecionados", ms);
 }
 BENCHMARK(BM_SetaCom500Selecionados)->Iterations(60)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,9 @@ constexpr double ZoomMinimo = 0.1;
 constexpr double ZoomMaximo = 4.0;
 constexpr int ToleranciaClique = 4;        // pixels around thin objects
 constexpr int ToleranciaGuia = 6;          // pixels within which a guide attracts
-constexpr int MargemZoom = 12;             // pixels of grey around the page zoomed to fit
+constexpr int MargemZoom = 12;
+constexpr qint64 MaximoPixelsImagem = 512 * 512;          // of one object's image
+constexpr qint64 MaximoBytesImagens = 64 * 1024 * 1024;   // of all of them             // pixels of grey around the page zoomed to fit
 const QColor CorFundo{128, 128, 128};
 const QColor CorSelecao{0, 120, 215};
 const QColor CorGuia{0, 170, 200};
@@ -383,7 +385,11 @@ TCanvasDesigner::TObjetoPreparado TCanvasDesigner::PreparaObjeto(const TObjetoRe
     sozinho.Paginas = {pagina};
     const TDocumentoPreparado preparado = Prepara(sozinho, TVariaveisRelatorio(), QLatin1Char(','), {});
     // Only pictures leave warnings.
-    return TObjetoPreparado{objeto, preparado.Paginas.value(0).Passos, !preparado.Avisos.isEmpty()};
+    TObjetoPreparado resultado;
+    resultado.Objeto = objeto;
+    resultado.Passos = preparado.Paginas.value(0).Passos;
+    resultado.Ilegivel = !preparado.Avisos.isEmpty();
+    return resultado;
 }
 
 void TCanvasDesigner::AoMudarModelo()
@@ -395,8 +401,8 @@ void TCanvasDesigner::AoMudarModelo()
     }
     QHash<QString, TObjetoPreparado> preparados;
     preparados.reserve(pagina.Objetos.size());
+    qint64 bytes = 0;
     FPreparada.Tamanho = TamanhoPapel(pagina);
-    FPreparada.Passos.clear();
     for (const TObjetoRelatorio& o : pagina.Objetos) {
         TObjetoPreparado preparado;
         const auto anterior = FPreparados.constFind(o.Nome);
@@ -407,20 +413,78 @@ void TCanvasDesigner::AoMudarModelo()
         } else {
             preparado = PreparaObjeto(o);
         }
-        FPreparada.Passos += preparado.Passos;
+        bytes += preparado.Imagem.sizeInBytes();
         preparados.insert(o.Nome, preparado);
     }
     FPreparados = preparados;
+    FBytesImagens = bytes;
     const QRectF cena = QRectF(QPointF(0, 0), QSizeF(FPreparada.Tamanho)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
     if (scene()->sceneRect() != cena)
         scene()->setSceneRect(cena);
     viewport()->update();
 }
 
+bool TCanvasDesigner::ImagemEmDia(TObjetoPreparado& preparado, double escala)
+{
+    const TObjetoRelatorio& o = preparado.Objeto;
+    if (o.Tipo != TTipoObjeto::otMemo && o.Tipo != TTipoObjeto::otRetangulo)
+        return false;
+    if (!preparado.Imagem.isNull() && preparado.EscalaImagem == escala)
+        return true;
+    // Texts are clipped to their box; a frame reaches half its width beyond it.
+    const double margem = o.Moldura.Largura / 2.0 + 2 / escala;
+    const QRectF caixa(CaixaNormalizada(o.Geometria));
+    const QRectF area = caixa.adjusted(-margem, -margem, margem, margem);
+    const QSize pixels(int(std::ceil(area.width() * escala)), int(std::ceil(area.height() * escala)));
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > MaximoPixelsImagem
+        || FBytesImagens > MaximoBytesImagens)
+        return false;
+    const double dpr = devicePixelRatioF();
+    QImage imagem(pixels, QImage::Format_ARGB32_Premultiplied);
+    imagem.fill(Qt::transparent);
+    // Fonts are sized against the device's resolution: the image's must be the view's.
+    imagem.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+    imagem.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+    {
+        QPainter pintor(&imagem);
+        pintor.scale(escala, escala);
+        pintor.translate(-area.topLeft());
+        DesenhaPagina(pintor, TPaginaPreparada{QSize(), preparado.Passos}, 1.0);
+    }
+    imagem.setDevicePixelRatio(dpr);
+    preparado.Imagem = imagem;
+    preparado.EscalaImagem = escala;
+    preparado.CantoImagem = area.topLeft() - caixa.topLeft() + (QPointF(caixa.topLeft()) - QPointF(o.Geometria.topLeft()));
+    FBytesImagens += imagem.sizeInBytes();
+    return true;
+}
+
 void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
 {
     painter->fillRect(rect, CorFundo);
-    DesenhaPagina(*painter, FPreparada, 1.0);
+    DesenhaPagina(*painter, TPaginaPreparada{FPreparada.Tamanho, {}}, 1.0);
+    // Only the objects the exposed part shows; a memo or a rectangle as the image of it kept at
+    // this zoom, since laying out hundreds of texts again at each step of a drag takes a frame.
+    const QTransform mundo = painter->transform();
+    const double escala = Escala() * devicePixelRatioF();
+    const QRectF alcance = rect.adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
+    for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
+        const auto preparado = FPreparados.find(o.Nome);
+        // A picture at its own size may print past its box.
+        if (preparado == FPreparados.end() || preparado->Passos.isEmpty()
+            || (o.Tipo != TTipoObjeto::otFigura && !alcance.intersects(QRectF(CaixaNormalizada(o.Geometria)))))
+            continue;
+        if (!ImagemEmDia(*preparado, escala)) {
+            // The paper is already white: a page of no size draws only the steps.
+            DesenhaPagina(*painter, TPaginaPreparada{QSize(), preparado->Passos}, 1.0);
+            continue;
+        }
+        const QPointF canto = mundo.map(QPointF(o.Geometria.topLeft()) + preparado->CantoImagem);
+        painter->save();
+        painter->resetTransform();
+        painter->drawImage(QPointF(std::round(canto.x()), std::round(canto.y())), preparado->Imagem);
+        painter->restore();
+    }
     const TPaginaRelatorio& p = FDocumento.Pagina();
     const QSize papel = FPreparada.Tamanho;
     const double pixel = 1.0 / Escala();
@@ -440,7 +504,9 @@ void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
                              papel.height() - p.MargemSuperior - p.MargemInferior));
     // Outlines of what the print may not show (a memo without frame, a picture still empty), and
     // a mark on a picture that cannot be used: the report would leave it out.
-    QPen contorno(QColor(160, 160, 160), pixel, Qt::DotLine);
+    QPen contorno(QColor(160, 160, 160), 0, Qt::DotLine);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
     QFont fonte = font();
     fonte.setPixelSize(std::max(1, int(std::lround(11 * pixel))));
     painter->setFont(fonte);
@@ -465,6 +531,7 @@ void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
         painter->drawText(c.adjusted(3 * pixel, 2 * pixel, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                           ilegivel ? QStringLiteral("Figura ilegível") : o.Nome);
     }
+    painter->restore();
 }
 
 void TCanvasDesigner::drawForeground(QPainter* painter, const QRectF& rect)
@@ -494,7 +561,7 @@ void TCanvasDesigner::drawForeground(QPainter* painter, const QRectF& rect)
                 painter->drawLine(QPointF(v, rect.top()), QPointF(v, rect.bottom()));
         }
     }
-    DesenhaSelecao(*painter);
+    DesenhaSelecao(*painter, rect);
     if (FModo == TModo::mdSelecionando || FModo == TModo::mdInserindo) {
         painter->setPen(QPen(CorSelecao, pixel, Qt::DashLine));
         painter->setBrush(QColor(CorSelecao.red(), CorSelecao.green(), CorSelecao.blue(), 30));
@@ -502,31 +569,45 @@ void TCanvasDesigner::drawForeground(QPainter* painter, const QRectF& rect)
     }
 }
 
-void TCanvasDesigner::DesenhaSelecao(QPainter& painter) const
+void TCanvasDesigner::DesenhaSelecao(QPainter& painter, const QRectF& visivel) const
 {
     const double pixel = 1.0 / Escala();
     const double lado = LadoAlcaDesenhada * pixel;
     const QStringList lista = FDocumento.Selecao();
     const QSet<QString> selecao(lista.cbegin(), lista.cend());
+    // Gathered and drawn at once, without smoothing: a full page selected still paints in a frame.
+    QList<QRectF> contornos;
+    QList<QRectF> alcas;
+    const QRectF alcance = visivel.adjusted(-lado, -lado, lado, lado);
     for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
         if (!selecao.contains(o.Nome))
             continue;
+        const QRectF caixa(CaixaNormalizada(o.Geometria));
+        if (!alcance.intersects(caixa.adjusted(-lado, -lado, lado, lado)))
+            continue;
         const bool linha = o.Tipo == TTipoObjeto::otLinha;
-        painter.setPen(QPen(CorSelecao, pixel, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
         if (!linha)
-            painter.drawRect(QRectF(CaixaNormalizada(o.Geometria)));
-        painter.setPen(QPen(Qt::white, pixel));
-        painter.setBrush(CorSelecao);
-        const QList<TAlca> alcas = linha ? QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alInferiorDireita}
-                                         : QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alSuperior, TAlca::alSuperiorDireita,
-                                                        TAlca::alDireita, TAlca::alInferiorDireita, TAlca::alInferior,
-                                                        TAlca::alInferiorEsquerda, TAlca::alEsquerda};
-        for (TAlca a : alcas) {
+            contornos << caixa;
+        const QList<TAlca> dela = linha ? QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alInferiorDireita}
+                                        : QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alSuperior, TAlca::alSuperiorDireita,
+                                                       TAlca::alDireita, TAlca::alInferiorDireita, TAlca::alInferior,
+                                                       TAlca::alInferiorEsquerda, TAlca::alEsquerda};
+        for (TAlca a : dela) {
             const QPointF c = PontoDaAlca(o.Geometria, a);
-            painter.drawRect(QRectF(c.x() - lado / 2, c.y() - lado / 2, lado, lado));
+            alcas << QRectF(c.x() - lado / 2, c.y() - lado / 2, lado, lado);
         }
     }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(CorSelecao, 0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRects(contornos.constData(), int(contornos.size()));
+    // A white square with the blue one inside: two fills, the raster engine's fastest path.
+    for (const QRectF& a : alcas)
+        painter.fillRect(a, Qt::white);
+    for (const QRectF& a : alcas)
+        painter.fillRect(a.adjusted(pixel, pixel, -pixel, -pixel), CorSelecao);
+    painter.restore();
 }
 
 int TCanvasDesigner::EncaixaEixo(double valor, Qt::Orientation eixo) const

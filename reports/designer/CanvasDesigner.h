@@ -113,7 +113,14 @@ private:
         TObjetoRelatorio Objeto;
         QList<TPassoDesenho> Passos;
         bool Ilegivel = false;            // a picture was named or embedded but could not be used
+        // The object drawn at EscalaImagem device pixels per layout unit; its top-left corner lies
+        // CantoImagem from the object's position.
+        QImage Imagem;
+        double EscalaImagem = 0;
+        QPointF CantoImagem;
     };
+    // Whether preparado has its image at escala, made now if needed; false for what is drawn directly.
+    bool ImagemEmDia(TObjetoPreparado& preparado, double escala);
 
     void AoMudarModelo();
     void AoMudarPagina();
@@ -129,7 +136,7 @@ private:
     int EncaixaEixo(double valor, Qt::Orientation eixo) const;
     // Guides being dragged from a ruler, at a viewport position (nothing when outside the view).
     void ArrastaGuia(Qt::Orientation orientacao, std::optional<QPoint> posicaoViewport, bool solta);
-    void DesenhaSelecao(QPainter& painter) const;
+    void DesenhaSelecao(QPainter& painter, const QRectF& visivel) const;
 
     TDocumentoDesigner& FDocumento;
     TPaginaPreparada FPreparada;
@@ -137,6 +144,7 @@ private:
     // has its steps shifted.
     QHash<QString, TObjetoPreparado> FPreparados;
     QString FPastaPreparada;
+    qint64 FBytesImagens = 0;
     TOpcoes FOpcoes;
     double FZoom = 1.0;
     std::optional<TTipoObjeto> FFerramenta;
