@@ -470,9 +470,10 @@ void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
     const QRectF alcance = rect.adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
     for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
         const auto preparado = FPreparados.find(o.Nome);
-        // A picture at its own size may print past its box.
+        // A picture at its own size may print past its box; a straight line's box has no area.
+        const QRectF caixa = QRectF(CaixaNormalizada(o.Geometria)).adjusted(-1, -1, 1, 1);
         if (preparado == FPreparados.end() || preparado->Passos.isEmpty()
-            || (o.Tipo != TTipoObjeto::otFigura && !alcance.intersects(QRectF(CaixaNormalizada(o.Geometria)))))
+            || (o.Tipo != TTipoObjeto::otFigura && !alcance.intersects(caixa)))
             continue;
         if (!ImagemEmDia(*preparado, escala)) {
             // The paper is already white: a page of no size draws only the steps.

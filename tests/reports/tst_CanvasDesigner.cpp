@@ -399,6 +399,15 @@ void TstCanvasDesigner::toque_vizinhoELinhaCurta()
     m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(600, 200, 600, 60)).Texto = QStringLiteral("[Cliente]");
     m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(300, 600, 100, 0));
     TCanvasTeste t(m);
+    // The line is drawn: a straight line's box has no area, yet it is in view.
+    {
+        const QImage tela = t.Vista()->grab().toImage();
+        const QPoint meio = t.Tela({372, 600});   // between the grid's dots
+        bool desenhada = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            desenhada = desenhada || qGray(tela.pixel(meio + QPoint(0, dy))) < 200;
+        QVERIFY(desenhada);
+    }
     // The caption selected, a finger taps the value cell 20 px inside it.
     t.Documento.Seleciona({QStringLiteral("Memo1")});
     const QPoint dedo = t.Tela({600, 230}) + QPoint(20, 0);
