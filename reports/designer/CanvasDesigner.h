@@ -127,6 +127,8 @@ private:
     TObjetoPreparado PreparaObjeto(const TObjetoRelatorio& objeto) const;
     int EncaixaComGuias(double valor, const QList<int>& linhasRelativas, Qt::Orientation eixo);
     QList<QRectF> Obstaculos(const TObjetoRelatorio& selecionado) const;
+    // The handle of the selected object o at p, kept off its neighbours.
+    TAlca AlcaSobre(const TObjetoRelatorio& o, QPointF p) const;
     void AbreMenuContexto(QPoint global);
     void AjustaZoom(bool soLargura);
     bool ToqueEdita(const QString& nome) const;
