@@ -518,8 +518,10 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
         // The cursor tells a handle from the inside of an object.
         Qt::CursorShape cursor = FFerramenta ? Qt::CrossCursor : Qt::ArrowCursor;
         const TPaginaRelatorio& pagina = FDocumento.Pagina();
+        const QStringList lista = FFerramenta ? QStringList() : FDocumento.Selecao();
+        const QSet<QString> selecao(lista.cbegin(), lista.cend());
         for (const TObjetoRelatorio& o : pagina.Objetos) {
-            if (!FDocumento.Selecao().contains(o.Nome) || FFerramenta)
+            if (!selecao.contains(o.Nome))
                 continue;
             const TAlca a = AlcaSobre(o, p);
             if (a == TAlca::alEsquerda || a == TAlca::alDireita)
@@ -641,7 +643,7 @@ void TCanvasDesigner::mouseDoubleClickEvent(QMouseEvent* evento)
 void TCanvasDesigner::TimerPressaoLonga()
 {
     // Only a press still held where it began: a drag has started, or the finger has lifted.
-    if (FModo == TModo::mdNada || FModo == TModo::mdInserindo || FPassouLimiar)
+    if (FModo == TModo::mdNada || FModo == TModo::mdInserindo || FPassouLimiar || actions().isEmpty())
         return;
     // The press has already selected what it landed on; the menu acts on that.
     FTimerPressao.stop();
