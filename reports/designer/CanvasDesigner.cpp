@@ -1,34 +1,48 @@
 #include "CanvasDesigner.h"
 
 #include "DocumentoDesigner.h"
-#include "Pintor.h"
 #include "Toque.h"
 #include "Transferencia.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionMenuItem>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-constexpr int EspessuraRegua = 22;         // pixels
-constexpr int BordaCena = 200;             // layout units of grey around the sheet
+constexpr int EspessuraRegua = AlturaToque; // pixels: a finger lays guides from it
 constexpr double ZoomMinimo = 0.1;
 constexpr double ZoomMaximo = 4.0;
 constexpr int ToleranciaClique = 4;        // pixels around thin objects
 constexpr int ToleranciaGuia = 6;          // pixels within which a guide attracts
-const QColor CorFundo{128, 128, 128};
-const QColor CorSelecao{0, 120, 215};
-const QColor CorGuia{0, 170, 200};
+constexpr int MargemZoom = 12;             // pixels of grey around the page zoomed to fit
+
+// Menu rows a finger can hit.
+class TEstiloMenuToque : public QProxyStyle
+{
+public:
+    QSize sizeFromContents(ContentsType tipo, const QStyleOption* opcao, const QSize& tamanho,
+                           const QWidget* widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(tipo, opcao, tamanho, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(opcao);
+        if (tipo == CT_MenuItem && item && item->menuItemType != QStyleOptionMenuItem::Separator)
+            s.setHeight(std::max(s.height(), AlturaToque));
+        return s;
+    }
+};
 
 } // namespace
 
@@ -154,6 +168,9 @@ TCanvasDesigner::TCanvasDesigner(TDocumentoDesigner& documento, QWidget* parent)
     setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     FReguaH = new TReguaDesigner(*this, Qt::Horizontal);
     FReguaV = new TReguaDesigner(*this, Qt::Vertical);
+    FTimerPressao.setSingleShot(true);
+    FTimerPressao.setInterval(TempoPressaoLonga);
+    connect(&FTimerPressao, &QTimer::timeout, this, &TCanvasDesigner::TimerPressaoLonga);
     connect(&FDocumento, &TDocumentoDesigner::ModeloAlterado, this, &TCanvasDesigner::AoMudarModelo);
     connect(&FDocumento, &TDocumentoDesigner::PaginaAtualAlterada, this, &TCanvasDesigner::AoMudarPagina);
     connect(&FDocumento, &TDocumentoDesigner::SelecaoAlterada, viewport(), qOverload<>(&QWidget::update));
@@ -185,6 +202,52 @@ void TCanvasDesigner::DefineZoom(double zoom)
     FZoom = zoom;
     AplicaEscala();
     emit ZoomAlterado(FZoom);
+}
+
+void TCanvasDesigner::ZoomParaPagina()
+{
+    AjustaZoom(false);
+}
+
+void TCanvasDesigner::ZoomParaLargura()
+{
+    AjustaZoom(true);
+}
+
+void TCanvasDesigner::AjustaZoom(bool soLargura)
+{
+    const QSize papel = FPreparada.Tamanho;
+    QSize vista = viewport()->size();
+    // A page fitted by its width is taller than the view: its scroll bar will take room.
+    if (soLargura && !verticalScrollBar()->isVisible())
+        vista.rwidth() -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    DefineZoom(ZoomQueCabe(papel, vista, logicalDpiX(), soLargura, MargemZoom));
+    const double e = Escala();
+    if (soLargura)
+        centerOn(QPointF(papel.width() / 2.0, (viewport()->height() / 2.0 - MargemZoom) / e));
+    else
+        centerOn(QPointF(papel.width() / 2.0, papel.height() / 2.0));
+}
+
+void TCanvasDesigner::DistribuiSelecao(Qt::Orientation eixo)
+{
+    const TPaginaRelatorio& pagina = FDocumento.Pagina();
+    QStringList nomes;
+    QList<QRect> caixas;
+    for (const QString& nome : FDocumento.Selecao()) {
+        if (const int i = FDocumento.IndiceNaPagina(nome); i >= 0) {
+            nomes << nome;
+            caixas << CaixaNormalizada(pagina.Objetos[i].Geometria);
+        }
+    }
+    const QList<QRect> distribuidas = DistribuiIgualmente(caixas, eixo);
+    QMap<QString, QRect> geometrias;
+    for (int k = 0; k < nomes.size(); ++k) {
+        // A line keeps its direction: its own box is shifted as far as its normalised one.
+        const QRect original = pagina.Objetos[FDocumento.IndiceNaPagina(nomes[k])].Geometria;
+        geometrias.insert(nomes[k], original.translated(distribuidas[k].topLeft() - caixas[k].topLeft()));
+    }
+    FDocumento.AlteraGeometria(geometrias);
 }
 
 void TCanvasDesigner::DefineOpcoes(const TOpcoes& opcoes)
@@ -272,123 +335,6 @@ void TCanvasDesigner::scrollContentsBy(int dx, int dy)
     FReguaV->update();
 }
 
-void TCanvasDesigner::AoMudarPagina()
-{
-    const QSize papel = TamanhoPapel(FDocumento.Pagina());
-    scene()->setSceneRect(QRectF(QPointF(0, 0), QSizeF(papel)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena));
-    AoMudarModelo();
-}
-
-void TCanvasDesigner::AoMudarModelo()
-{
-    // The page is drawn as it prints, only with the memos' references left as written.
-    TModeloRelatorio pagina;
-    pagina.Paginas = {FDocumento.Pagina()};
-    // A picture named relative to the template is found beside it, as when the report prints.
-    pagina.Pasta = FDocumento.Modelo().Pasta;
-    FPreparada = Prepara(pagina, TVariaveisRelatorio(), QLatin1Char(','), {}).Paginas.value(0);
-    const QRectF cena = QRectF(QPointF(0, 0), QSizeF(FPreparada.Tamanho)).adjusted(-BordaCena, -BordaCena, BordaCena, BordaCena);
-    if (scene()->sceneRect() != cena)
-        scene()->setSceneRect(cena);
-    viewport()->update();
-}
-
-void TCanvasDesigner::drawBackground(QPainter* painter, const QRectF& rect)
-{
-    painter->fillRect(rect, CorFundo);
-    DesenhaPagina(*painter, FPreparada, 1.0);
-    const TPaginaRelatorio& p = FDocumento.Pagina();
-    const QSize papel = FPreparada.Tamanho;
-    const double pixel = 1.0 / Escala();
-    if (FOpcoes.MostraGrade && FOpcoes.Grade * Escala() >= 4) {
-        // Dots at the crossings, only where they stay apart enough to read as a grid.
-        painter->setPen(QPen(QColor(170, 170, 190), 1.5 * pixel));
-        const QRectF visivel = rect.intersected(QRectF(QPointF(0, 0), QSizeF(papel)));
-        const int g = FOpcoes.Grade;
-        for (int x = int(std::ceil(visivel.left() / g)) * g; x <= visivel.right(); x += g)
-            for (int y = int(std::ceil(visivel.top() / g)) * g; y <= visivel.bottom(); y += g)
-                painter->drawPoint(QPointF(x, y));
-    }
-    QPen margem(QColor(150, 150, 230), pixel, Qt::DashLine);
-    painter->setPen(margem);
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRectF(p.MargemEsquerda, p.MargemSuperior, papel.width() - p.MargemEsquerda - p.MargemDireita,
-                             papel.height() - p.MargemSuperior - p.MargemInferior));
-    // Outlines of what the print may not show (a memo without frame, a picture not found).
-    QPen contorno(QColor(160, 160, 160), pixel, Qt::DotLine);
-    for (const TObjetoRelatorio& o : p.Objetos) {
-        if (o.Tipo == TTipoObjeto::otLinha)
-            continue;
-        painter->setPen(contorno);
-        painter->drawRect(QRectF(CaixaNormalizada(o.Geometria)));
-        const QString arquivo = QDir::isRelativePath(o.ArquivoFigura) && !FDocumento.Modelo().Pasta.isEmpty()
-                                    ? QDir(FDocumento.Modelo().Pasta).filePath(o.ArquivoFigura)
-                                    : o.ArquivoFigura;
-        if (o.Tipo == TTipoObjeto::otFigura && o.FiguraPng.isEmpty() && !QFileInfo(arquivo).isFile()) {
-            const QRectF c(CaixaNormalizada(o.Geometria));
-            painter->drawLine(c.topLeft(), c.bottomRight());
-            painter->drawLine(c.topRight(), c.bottomLeft());
-            QFont fonte = font();
-            fonte.setPixelSize(std::max(1, int(11 * pixel)));
-            painter->setFont(fonte);
-            painter->setPen(QColor(100, 100, 100));
-            painter->drawText(c.adjusted(3 * pixel, 2 * pixel, 0, 0), Qt::AlignLeft | Qt::AlignTop, o.Nome);
-        }
-    }
-}
-
-void TCanvasDesigner::drawForeground(QPainter* painter, const QRectF& rect)
-{
-    const double pixel = 1.0 / Escala();
-    if (FGuiasVisiveis) {
-        painter->setPen(QPen(CorGuia, pixel));
-        for (int y : FGuiasH)
-            painter->drawLine(QPointF(rect.left(), y), QPointF(rect.right(), y));
-        for (int x : FGuiasV)
-            painter->drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
-    }
-    if (FGuiaProvisoria) {
-        painter->setPen(QPen(CorGuia, pixel, Qt::DashLine));
-        const int v = FGuiaProvisoria->second;
-        if (FGuiaProvisoria->first == Qt::Horizontal)
-            painter->drawLine(QPointF(rect.left(), v), QPointF(rect.right(), v));
-        else
-            painter->drawLine(QPointF(v, rect.top()), QPointF(v, rect.bottom()));
-    }
-    DesenhaSelecao(*painter);
-    if (FModo == TModo::mdSelecionando || FModo == TModo::mdInserindo) {
-        painter->setPen(QPen(CorSelecao, pixel, Qt::DashLine));
-        painter->setBrush(QColor(CorSelecao.red(), CorSelecao.green(), CorSelecao.blue(), 30));
-        painter->drawRect(FBanda.normalized());
-    }
-}
-
-void TCanvasDesigner::DesenhaSelecao(QPainter& painter) const
-{
-    const double pixel = 1.0 / Escala();
-    const double lado = LadoAlcaDesenhada * pixel;
-    const QStringList selecao = FDocumento.Selecao();
-    for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
-        if (!selecao.contains(o.Nome))
-            continue;
-        const bool linha = o.Tipo == TTipoObjeto::otLinha;
-        painter.setPen(QPen(CorSelecao, pixel, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
-        if (!linha)
-            painter.drawRect(QRectF(CaixaNormalizada(o.Geometria)));
-        painter.setPen(QPen(Qt::white, pixel));
-        painter.setBrush(CorSelecao);
-        const QList<TAlca> alcas = linha ? QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alInferiorDireita}
-                                         : QList<TAlca>{TAlca::alSuperiorEsquerda, TAlca::alSuperior, TAlca::alSuperiorDireita,
-                                                        TAlca::alDireita, TAlca::alInferiorDireita, TAlca::alInferior,
-                                                        TAlca::alInferiorEsquerda, TAlca::alEsquerda};
-        for (TAlca a : alcas) {
-            const QPointF c = PontoDaAlca(o.Geometria, a);
-            painter.drawRect(QRectF(c.x() - lado / 2, c.y() - lado / 2, lado, lado));
-        }
-    }
-}
-
 int TCanvasDesigner::EncaixaEixo(double valor, Qt::Orientation eixo) const
 {
     const int v = int(std::lround(valor));
@@ -404,6 +350,70 @@ QPoint TCanvasDesigner::PontoEncaixado(QPointF cena) const
     return QPoint(EncaixaEixo(cena.x(), Qt::Horizontal), EncaixaEixo(cena.y(), Qt::Vertical));
 }
 
+int TCanvasDesigner::EncaixaComGuias(double valor, const QList<int>& linhasRelativas, Qt::Orientation eixo)
+{
+    const int v = int(std::lround(valor));
+    if (!FOpcoes.Encaixar)
+        return v;
+    const int tolerancia = int(std::lround(ToleranciaGuia / Escala()));
+    // A guide the operator laid wins, then another object's edge or centre, then the grid.
+    const QList<int>& guias = eixo == Qt::Vertical ? FGuiasH : FGuiasV;
+    if (FGuiasVisiveis && Encaixa(v, 0, guias, tolerancia) != v)
+        return Encaixa(v, 0, guias, tolerancia);
+    QList<int> valores;
+    for (int l : linhasRelativas)
+        valores << v + l;
+    if (const auto encaixe = EncaixaEmLinhas(valores, FLinhasAlvo[eixo == Qt::Horizontal ? 0 : 1], tolerancia)) {
+        // Snapped along x, the guide is an upright line at that x.
+        FGuiasEncaixe.append({eixo == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal, encaixe->Posicao});
+        return v + encaixe->Deslocamento;
+    }
+    return Encaixa(v, FOpcoes.Grade, {}, tolerancia);
+}
+
+QList<QRectF> TCanvasDesigner::Obstaculos(const TObjetoRelatorio& selecionado) const
+{
+    // The bodies of the neighbours; an object drawn around the selected one (a frame behind a
+    // group of memos) is not one, or nothing inside a frame could be resized by a finger.
+    QList<QRectF> obstaculos;
+    const QRect propria = CaixaNormalizada(selecionado.Geometria);
+    const double tolerancia = ToleranciaClique / Escala();
+    for (const TObjetoRelatorio& o : FDocumento.Pagina().Objetos) {
+        const QRect caixa = CaixaNormalizada(o.Geometria);
+        if (o.Nome == selecionado.Nome || caixa.contains(propria))
+            continue;
+        QRectF corpo(caixa);
+        if (o.Tipo == TTipoObjeto::otLinha)
+            corpo.adjust(-tolerancia, -tolerancia, tolerancia, tolerancia);
+        obstaculos << corpo;
+    }
+    return obstaculos;
+}
+
+TAlca TCanvasDesigner::AlcaSobre(const TObjetoRelatorio& o, QPointF p) const
+{
+    const bool linha = o.Tipo == TTipoObjeto::otLinha;
+    // The neighbours are gathered only when a handle is near: hovering over a full selection
+    // would otherwise gather them for every selected object.
+    if (AlcaNoPonto(o.Geometria, linha, p, Escala(), AlturaToque) == TAlca::alNenhuma)
+        return TAlca::alNenhuma;
+    return AlcaNoPonto(o.Geometria, linha, p, Escala(), AlturaToque, Obstaculos(o));
+}
+
+bool TCanvasDesigner::ToqueEdita(const QString& nome) const
+{
+    const int i = FDocumento.IndiceNaPagina(nome);
+    if (!FEraSelecionado || i < 0 || FDocumento.Pagina().Objetos[i].Tipo != TTipoObjeto::otMemo)
+        return false;
+    // The memo alone, or its group: a tap on one of several loose objects only keeps them selected.
+    const QString grupo = FDocumento.Pagina().Objetos[i].Grupo;
+    const QStringList selecao = FDocumento.Selecao();
+    return std::all_of(selecao.cbegin(), selecao.cend(), [&](const QString& n) {
+        const int j = FDocumento.IndiceNaPagina(n);
+        return n == nome || (!grupo.isEmpty() && j >= 0 && FDocumento.Pagina().Objetos[j].Grupo == grupo);
+    });
+}
+
 void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
 {
     if (evento->button() != Qt::LeftButton) {
@@ -417,7 +427,12 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
     FPassouLimiar = false;
     FUltimoDeslocamento = QPoint();
     FCaixasIniciais.clear();
+    FGuiasEncaixe.clear();
+    FEraSelecionado = false;
+    FEditouNoToque = false;
     const TPaginaRelatorio& pagina = FDocumento.Pagina();
+    if (!FFerramenta)
+        FTimerPressao.start();
 
     if (FFerramenta) {
         FModo = TModo::mdInserindo;
@@ -430,12 +445,20 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
         const TObjetoRelatorio& o = pagina.Objetos[i];
         if (!selecao.contains(o.Nome))
             continue;
-        const TAlca alca = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque);
+        const TAlca alca = AlcaSobre(o, p);
         if (alca != TAlca::alNenhuma) {
             FModo = TModo::mdRedimensionando;
             FAlvo = o.Nome;
             FAlca = alca;
             FCaixasIniciais.insert(o.Nome, o.Geometria);
+            FLinhasAlvo[0].clear();
+            FLinhasAlvo[1].clear();
+            for (const TObjetoRelatorio& outro : pagina.Objetos) {
+                if (outro.Nome != o.Nome) {
+                    FLinhasAlvo[0] += LinhasDaCaixa(outro.Geometria, Qt::Horizontal);
+                    FLinhasAlvo[1] += LinhasDaCaixa(outro.Geometria, Qt::Vertical);
+                }
+            }
             ++FArrasto;
             return;
         }
@@ -460,13 +483,23 @@ void TCanvasDesigner::mousePressEvent(QMouseEvent* evento)
             FModo = TModo::mdNada;
             return;
         }
-        if (!selecao.contains(nome))
+        FEraSelecionado = selecao.contains(nome);
+        if (!FEraSelecionado)
             FDocumento.Seleciona({nome});
         FModo = TModo::mdMovendo;
         FAlvo = nome;
-        for (const QString& n : FDocumento.Selecao())
-            if (const int j = FDocumento.IndiceNaPagina(n); j >= 0)
-                FCaixasIniciais.insert(n, pagina.Objetos[j].Geometria);
+        const QStringList movidos = FDocumento.Selecao();
+        const QSet<QString> emMovimento(movidos.cbegin(), movidos.cend());
+        FLinhasAlvo[0].clear();
+        FLinhasAlvo[1].clear();
+        for (const TObjetoRelatorio& o : pagina.Objetos) {
+            if (emMovimento.contains(o.Nome)) {
+                FCaixasIniciais.insert(o.Nome, o.Geometria);
+            } else {
+                FLinhasAlvo[0] += LinhasDaCaixa(o.Geometria, Qt::Horizontal);
+                FLinhasAlvo[1] += LinhasDaCaixa(o.Geometria, Qt::Vertical);
+            }
+        }
         ++FArrasto;
         return;
     }
@@ -485,10 +518,12 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
         // The cursor tells a handle from the inside of an object.
         Qt::CursorShape cursor = FFerramenta ? Qt::CrossCursor : Qt::ArrowCursor;
         const TPaginaRelatorio& pagina = FDocumento.Pagina();
+        const QStringList lista = FFerramenta ? QStringList() : FDocumento.Selecao();
+        const QSet<QString> selecao(lista.cbegin(), lista.cend());
         for (const TObjetoRelatorio& o : pagina.Objetos) {
-            if (!FDocumento.Selecao().contains(o.Nome) || FFerramenta)
+            if (!selecao.contains(o.Nome))
                 continue;
-            const TAlca a = AlcaNoPonto(o.Geometria, o.Tipo == TTipoObjeto::otLinha, p, Escala(), AlturaToque);
+            const TAlca a = AlcaSobre(o, p);
             if (a == TAlca::alEsquerda || a == TAlca::alDireita)
                 cursor = Qt::SizeHorCursor;
             else if (a == TAlca::alSuperior || a == TAlca::alInferior)
@@ -504,14 +539,24 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
     if (!FPassouLimiar && (tela - FInicioTela).manhattanLength() < QApplication::startDragDistance())
         return;
     FPassouLimiar = true;
+    FTimerPressao.stop();
+    const QList<std::pair<Qt::Orientation, int>> guiasAntes = FGuiasEncaixe;
+    FGuiasEncaixe.clear();
     switch (FModo) {
     case TModo::mdMovendo: {
-        // The object under the pointer lands on the grid; the others keep their places relative to it.
+        // The object under the pointer lands on a guide, another object's line or the grid; the
+        // others keep their places relative to it.
         const QRect origem = FCaixasIniciais.value(FAlvo);
-        const QPointF desejado = QPointF(origem.topLeft()) + (p - FInicio);
-        const QPoint deslocamento = PontoEncaixado(desejado) - origem.topLeft();
-        if (deslocamento == FUltimoDeslocamento)
+        const QRect caixa = CaixaNormalizada(origem);
+        const QPointF desejado = QPointF(caixa.topLeft()) + (p - FInicio);
+        const QPoint encaixado(EncaixaComGuias(desejado.x(), {0, caixa.width() / 2, caixa.width()}, Qt::Horizontal),
+                               EncaixaComGuias(desejado.y(), {0, caixa.height() / 2, caixa.height()}, Qt::Vertical));
+        const QPoint deslocamento = encaixado - caixa.topLeft();
+        if (deslocamento == FUltimoDeslocamento) {
+            if (FGuiasEncaixe != guiasAntes)
+                viewport()->update();
             return;
+        }
         FUltimoDeslocamento = deslocamento;
         QMap<QString, QRect> novas;
         for (auto c = FCaixasIniciais.cbegin(); c != FCaixasIniciais.cend(); ++c)
@@ -525,7 +570,11 @@ void TCanvasDesigner::mouseMoveEvent(QMouseEvent* evento)
         const bool linha = i >= 0 && FDocumento.Pagina().Objetos[i].Tipo == TTipoObjeto::otLinha;
         // The handle keeps its offset from the pointer, so taking it off-centre does not jump.
         const QPointF alca = PontoDaAlca(origem, FAlca) + (p - FInicio);
-        const QRect nova = Redimensiona(origem, FAlca, PontoEncaixado(alca), linha);
+        const bool moveX = linha || (FAlca != TAlca::alSuperior && FAlca != TAlca::alInferior);
+        const bool moveY = linha || (FAlca != TAlca::alEsquerda && FAlca != TAlca::alDireita);
+        const QPoint ponto(moveX ? EncaixaComGuias(alca.x(), {0}, Qt::Horizontal) : int(std::lround(alca.x())),
+                           moveY ? EncaixaComGuias(alca.y(), {0}, Qt::Vertical) : int(std::lround(alca.y())));
+        const QRect nova = Redimensiona(origem, FAlca, ponto, linha);
         FDocumento.AlteraGeometria({{FAlvo, nova}}, FArrasto);
         break;
     }
@@ -547,8 +596,20 @@ void TCanvasDesigner::mouseReleaseEvent(QMouseEvent* evento)
         QGraphicsView::mouseReleaseEvent(evento);
         return;
     }
+    FTimerPressao.stop();
     const TModo modo = FModo;
     FModo = TModo::mdNada;
+    if (!FGuiasEncaixe.isEmpty()) {
+        FGuiasEncaixe.clear();
+        viewport()->update();
+    }
+    if (modo == TModo::mdMovendo && !FPassouLimiar && !(evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+        && ToqueEdita(FAlvo)) {
+        // A finger has no double click: a tap on the memo already selected edits it.
+        FEditouNoToque = true;
+        emit EditaObjeto(FAlvo);
+        return;
+    }
     if (modo == TModo::mdSelecionando) {
         if (FPassouLimiar) {
             QStringList nomes = ObjetosNoRetangulo(FDocumento.Pagina(), FBanda);
@@ -570,10 +631,56 @@ void TCanvasDesigner::mouseReleaseEvent(QMouseEvent* evento)
 
 void TCanvasDesigner::mouseDoubleClickEvent(QMouseEvent* evento)
 {
+    // The tap just before already opened the editor.
+    if (std::exchange(FEditouNoToque, false))
+        return;
     const QPointF p = mapToScene(evento->position().toPoint());
     const int i = ObjetoNoPonto(FDocumento.Pagina(), p, ToleranciaClique / Escala());
     if (i >= 0 && !FFerramenta)
         emit EditaObjeto(FDocumento.Pagina().Objetos[i].Nome);
+}
+
+void TCanvasDesigner::TimerPressaoLonga()
+{
+    // Only a press still held where it began: a drag has started, or the finger has lifted.
+    if (FModo == TModo::mdNada || FModo == TModo::mdInserindo || FPassouLimiar || actions().isEmpty())
+        return;
+    // The press has already selected what it landed on; the menu acts on that.
+    FTimerPressao.stop();
+    FModo = TModo::mdNada;
+    viewport()->update();
+    AbreMenuContexto(viewport()->mapToGlobal(FInicioTela));
+}
+
+void TCanvasDesigner::contextMenuEvent(QContextMenuEvent* evento)
+{
+    if (FFerramenta || FModo != TModo::mdNada) {
+        evento->ignore();
+        return;
+    }
+    // The menu acts on what was clicked: it joins nothing else.
+    const int i = ObjetoNoPonto(FDocumento.Pagina(), mapToScene(evento->pos()), ToleranciaClique / Escala());
+    if (i < 0)
+        FDocumento.Seleciona({});
+    else if (!FDocumento.Selecao().contains(FDocumento.Pagina().Objetos[i].Nome))
+        FDocumento.Seleciona({FDocumento.Pagina().Objetos[i].Nome});
+    AbreMenuContexto(evento->globalPos());
+    evento->accept();
+}
+
+void TCanvasDesigner::AbreMenuContexto(QPoint global)
+{
+    if (actions().isEmpty())
+        return;
+    if (!FMenu) {
+        FMenu = new QMenu(this);
+        auto* estilo = new TEstiloMenuToque;
+        estilo->setParent(FMenu);
+        FMenu->setStyle(estilo);
+    }
+    FMenu->clear();
+    FMenu->addActions(actions());
+    FMenu->popup(global);
 }
 
 void TCanvasDesigner::keyPressEvent(QKeyEvent* evento)

@@ -5,20 +5,26 @@
 #include "Preparacao.h"
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QMap>
 #include <QRect>
+#include <QSet>
+#include <QTimer>
 
 #include <optional>
 
+class QMenu;
 class TDocumentoDesigner;
 class TReguaDesigner;
 
 // The designer's canvas: the current page drawn with the report's own painter routine (memo texts
 // unfilled, "[Nome]" as written), with the margins, the grid, the objects' outlines, the selection's
 // handles and the guides over it. The mouse or a finger selects (click, rubber band), moves and
-// resizes; arrow keys nudge; a chosen tool places a new object; a variable dropped from the data
-// tree becomes a memo showing it. Every change goes to the document as a command; the canvas only
-// draws what the document holds. Scene units are layout units (0.1 mm).
+// resizes, snapping to the grid, the guides and the other objects' edges and centres; arrow keys
+// nudge; a chosen tool places a new object; a variable dropped from the data tree becomes a memo
+// showing it. A tap on the selected memo or a double click edits; a long press or a right click
+// opens the canvas's own actions() as a menu. Every change goes to the document as a command; the
+// canvas only draws what the document holds. Scene units are layout units (0.1 mm).
 class TCanvasDesigner : public QGraphicsView
 {
     Q_OBJECT
@@ -42,6 +48,13 @@ public:
     double Zoom() const { return FZoom; }
     // Screen pixels per layout unit at the current zoom.
     double Escala() const;
+    // The zoom at which the whole page, or its width, fills the view; the page is brought into view.
+    void ZoomParaPagina();
+    void ZoomParaLargura();
+
+    // The selected objects moved along the axis so the gaps between them are equal (see
+    // DistribuiIgualmente), as one undo step; nothing with fewer than three.
+    void DistribuiSelecao(Qt::Orientation eixo);
 
     void DefineOpcoes(const TOpcoes& opcoes);
     const TOpcoes& Opcoes() const { return FOpcoes; }
@@ -55,12 +68,20 @@ public:
     void ApagaGuias();
     const QList<int>& Guias(Qt::Orientation orientacao) const;
 
+    // The guides drawn while a move or a resize is snapped to another object: horizontal ones at a
+    // y, vertical ones at an x. Empty when nothing is snapped.
+    const QList<std::pair<Qt::Orientation, int>>& GuiasDeEncaixe() const { return FGuiasEncaixe; }
+
+    // The press held still for TempoPressaoLonga: the context menu opens where it began.
+    void TimerPressaoLonga();
+    static constexpr int TempoPressaoLonga = 600;   // ms
+
     // Nudge step of the arrow keys, and with Shift.
     static constexpr int PassoSeta = 10;        // 1 mm
     static constexpr int PassoSetaLargo = 100;  // 1 cm
 
 signals:
-    // A double click on an object: its editor should open.
+    // A double click on an object, or a tap on the memo already selected: its editor should open.
     void EditaObjeto(const QString& nome);
     // A tool placed its object; the window returns its tool buttons to selecting.
     void ObjetoInserido(const QString& nome);
@@ -73,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* evento) override;
     void mouseReleaseEvent(QMouseEvent* evento) override;
     void mouseDoubleClickEvent(QMouseEvent* evento) override;
+    void contextMenuEvent(QContextMenuEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void wheelEvent(QWheelEvent* evento) override;
     void dragEnterEvent(QDragEnterEvent* evento) override;
@@ -85,18 +107,46 @@ private:
     friend class TReguaDesigner;
     enum class TModo { mdNada, mdMovendo, mdRedimensionando, mdSelecionando, mdInserindo };
 
+    // What one object of the page drew when it was last prepared.
+    struct TObjetoPreparado
+    {
+        TObjetoRelatorio Objeto;
+        QList<TPassoDesenho> Passos;
+        bool Ilegivel = false;            // a picture was named or embedded but could not be used
+        // The object drawn at EscalaImagem device pixels per layout unit; its top-left corner lies
+        // CantoImagem from the object's position.
+        QImage Imagem;
+        double EscalaImagem = 0;
+        QPointF CantoImagem;
+    };
+    // Whether preparado has its image at escala, made now if needed; false for what is drawn directly.
+    bool ImagemEmDia(TObjetoPreparado& preparado, double escala);
+
     void AoMudarModelo();
     void AoMudarPagina();
+    TObjetoPreparado PreparaObjeto(const TObjetoRelatorio& objeto) const;
+    int EncaixaComGuias(double valor, const QList<int>& linhasRelativas, Qt::Orientation eixo);
+    QList<QRectF> Obstaculos(const TObjetoRelatorio& selecionado) const;
+    // The handle of the selected object o at p, kept off its neighbours.
+    TAlca AlcaSobre(const TObjetoRelatorio& o, QPointF p) const;
+    void AbreMenuContexto(QPoint global);
+    void AjustaZoom(bool soLargura);
+    bool ToqueEdita(const QString& nome) const;
     void AplicaEscala();
     void PosicionaReguas();
     QPoint PontoEncaixado(QPointF cena) const;
     int EncaixaEixo(double valor, Qt::Orientation eixo) const;
     // Guides being dragged from a ruler, at a viewport position (nothing when outside the view).
     void ArrastaGuia(Qt::Orientation orientacao, std::optional<QPoint> posicaoViewport, bool solta);
-    void DesenhaSelecao(QPainter& painter) const;
+    void DesenhaSelecao(QPainter& painter, const QRectF& visivel) const;
 
     TDocumentoDesigner& FDocumento;
     TPaginaPreparada FPreparada;
+    // Prepared objects by name: a drag prepares again only what changed, and a moved object only
+    // has its steps shifted.
+    QHash<QString, TObjetoPreparado> FPreparados;
+    QString FPastaPreparada;
+    qint64 FBytesImagens = 0;
     TOpcoes FOpcoes;
     double FZoom = 1.0;
     std::optional<TTipoObjeto> FFerramenta;
@@ -112,6 +162,12 @@ private:
     int FArrasto = 0;                     // merges one drag's steps into one undo step
     QRectF FBanda;                        // rubber band or the box of the object being placed
     bool FAdicionaSelecao = false;
+    bool FEraSelecionado = false;         // the object pressed was selected before the press
+    bool FEditouNoToque = false;          // so the double click that follows a tap does not edit again
+    QList<int> FLinhasAlvo[2];            // edges and centres of the objects not moving: x, then y
+    QList<std::pair<Qt::Orientation, int>> FGuiasEncaixe;
+    QTimer FTimerPressao;
+    QMenu* FMenu = nullptr;
 
     bool FReguasVisiveis = true;
     bool FGuiasVisiveis = true;

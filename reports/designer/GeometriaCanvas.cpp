@@ -57,25 +57,50 @@ double DistanciaAoSegmento(QPointF p, QPointF a, QPointF b)
 
 } // namespace
 
-TAlca AlcaNoPonto(const QRect& caixa, bool linha, QPointF p, double escala, int alturaToque)
+TAlca AlcaNoPonto(const QRect& caixa, bool linha, QPointF p, double escala, int alturaToque,
+                  const QList<QRectF>& obstaculos)
 {
     if (escala <= 0)
         return TAlca::alNenhuma;
     const double meiaDesenhada = LadoAlcaDesenhada / 2.0 / escala;
     const double toque = alturaToque / escala;
+    const auto emOutro = [&] {
+        return std::any_of(obstaculos.cbegin(), obstaculos.cend(), [&](const QRectF& r) { return r.contains(p); });
+    };
     if (linha) {
-        // Either end, on a finger-sized square around it: a line has no inside to keep free.
+        const QPointF a = PontoDaAlca(caixa, TAlca::alSuperiorEsquerda);
+        const QPointF b = PontoDaAlca(caixa, TAlca::alInferiorDireita);
+        const double comprimento = QLineF(a, b).length();
+        // How far along the line, from each end, an end's square may reach.
+        const double alcance = std::max(meiaDesenhada, comprimento / 3);
+        const QPointF direcao = comprimento > 0 ? (b - a) / comprimento : QPointF();
+        const bool perto = QLineF(a, b).length() > 0 && DistanciaAoSegmento(p, a, b) <= meiaDesenhada;
+        if (emOutro() && !perto)
+            return TAlca::alNenhuma;
         for (TAlca alca : {TAlca::alInferiorDireita, TAlca::alSuperiorEsquerda}) {
             const QPointF c = PontoDaAlca(caixa, alca);
-            if (std::abs(p.x() - c.x()) <= toque / 2 && std::abs(p.y() - c.y()) <= toque / 2)
+            const QPointF paraDentro = alca == TAlca::alSuperiorEsquerda ? direcao : -direcao;
+            if (std::abs(p.x() - c.x()) <= toque / 2 && std::abs(p.y() - c.y()) <= toque / 2
+                && QPointF::dotProduct(p - c, paraDentro) <= alcance)
                 return alca;
         }
         return TAlca::alNenhuma;
     }
     const QRectF box = QRectF(CaixaNormalizada(caixa));
+    const bool dentro = box.contains(p);
+    if (!dentro && emOutro())
+        return TAlca::alNenhuma;
+    // Inside the box a drawn square reaches a quarter of the side at most.
+    const double dentroX = std::min(meiaDesenhada, box.width() / 4);
+    const double dentroY = std::min(meiaDesenhada, box.height() / 4);
     for (TAlca alca : TodasAlcas) {
         const QPointF c = PontoDaAlca(caixa, alca);
-        if (std::abs(p.x() - c.x()) <= meiaDesenhada && std::abs(p.y() - c.y()) <= meiaDesenhada)
+        if (std::abs(p.x() - c.x()) > meiaDesenhada || std::abs(p.y() - c.y()) > meiaDesenhada)
+            continue;
+        const QPoint d = DirecaoDaAlca(alca);
+        const bool longeX = d.x() != 0 && std::min(p.x() - box.left(), box.right() - p.x()) > dentroX;
+        const bool longeY = d.y() != 0 && std::min(p.y() - box.top(), box.bottom() - p.y()) > dentroY;
+        if (!dentro || (!longeX && !longeY))
             return alca;
     }
     for (TAlca alca : TodasAlcas) {
@@ -123,6 +148,70 @@ int Encaixa(int valor, int grade, const QList<int>& guias, int tolerancia)
     if (distancia <= tolerancia || grade <= 0)
         return melhor;
     return int(std::lround(double(valor) / grade)) * grade;
+}
+
+QList<int> LinhasDaCaixa(const QRect& caixa, Qt::Orientation eixo)
+{
+    const QRect c = CaixaNormalizada(caixa);
+    if (eixo == Qt::Horizontal)
+        return {c.x(), c.x() + c.width() / 2, c.x() + c.width()};
+    return {c.y(), c.y() + c.height() / 2, c.y() + c.height()};
+}
+
+std::optional<TEncaixeGuia> EncaixaEmLinhas(const QList<int>& valores, const QList<int>& alvos, int tolerancia)
+{
+    std::optional<TEncaixeGuia> melhor;
+    for (int alvo : alvos) {
+        for (int valor : valores) {
+            const int d = alvo - valor;
+            if (std::abs(d) <= tolerancia && (!melhor || std::abs(d) < std::abs(melhor->Deslocamento)))
+                melhor = TEncaixeGuia{d, alvo};
+        }
+    }
+    return melhor;
+}
+
+QList<QRect> DistribuiIgualmente(const QList<QRect>& caixas, Qt::Orientation eixo)
+{
+    if (caixas.size() < 3)
+        return caixas;
+    const bool h = eixo == Qt::Horizontal;
+    const auto inicio = [h](const QRect& r) { return h ? r.x() : r.y(); };
+    const auto lado = [h](const QRect& r) { return h ? r.width() : r.height(); };
+    QList<int> ordem;
+    for (int i = 0; i < caixas.size(); ++i)
+        ordem << i;
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return inicio(caixas[a]) < inicio(caixas[b]); });
+    const QRect& primeira = caixas[ordem.first()];
+    const QRect& ultima = caixas[ordem.last()];
+    qint64 ocupado = 0;
+    for (const QRect& r : caixas)
+        ocupado += lado(r);
+    const double espaco = double(qint64(inicio(ultima)) + lado(ultima) - inicio(primeira) - ocupado) / (caixas.size() - 1);
+    QList<QRect> resultado = caixas;
+    // Each box from the exact running position, so rounding never piles up along the row.
+    double posicao = inicio(primeira);
+    for (int k = 0; k < ordem.size(); ++k) {
+        QRect& r = resultado[ordem[k]];
+        if (k > 0 && k < ordem.size() - 1) {
+            const int novo = int(std::lround(posicao));
+            h ? r.moveLeft(novo) : r.moveTop(novo);
+        }
+        posicao += lado(caixas[ordem[k]]) + espaco;
+    }
+    return resultado;
+}
+
+double ZoomQueCabe(QSize papel, QSize vista, double dpi, bool soLargura, int margem)
+{
+    if (papel.isEmpty() || dpi <= 0)
+        return 1.0;
+    const double largura = std::max(1, vista.width() - 2 * margem);
+    const double altura = std::max(1, vista.height() - 2 * margem);
+    // pixels per layout unit at zoom 1: dpi / 254
+    const double escala = soLargura ? largura / papel.width() : std::min(largura / papel.width(), altura / papel.height());
+    return escala * 254.0 / dpi;
 }
 
 QRect CaixaNormalizada(const QRect& caixa)

@@ -5,7 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QCache>
+#include <QDateTime>
 #include <QImageReader>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -44,6 +47,80 @@ QSize TamanhoImpresso(QSize tamanho, const QRect& caixa, TAjusteFigura ajuste)
     return QSize(std::max(1, int(alvo.width())), std::max(1, int(alvo.height())));
 }
 
+// Pictures already decoded, shared by every preparation of the process: the designer prepares its page
+// again at each step of a drag, and the report window at each template clicked. Bounded by the
+// bytes of the images it keeps; an image still drawn elsewhere shares its pixels with the cache.
+class TCacheFiguras
+{
+public:
+    static TCacheFiguras& Global()
+    {
+        static TCacheFiguras cache;
+        return cache;
+    }
+
+    std::optional<QImage> Procura(const QString& chave)
+    {
+        const QMutexLocker trava(&FTrava);
+        if (const QImage* imagem = FImagens.object(chave))
+            return *imagem;
+        return std::nullopt;
+    }
+
+    void Guarda(const QString& chave, const QImage& imagem)
+    {
+        const QMutexLocker trava(&FTrava);
+        FImagens.insert(chave, new QImage(imagem), std::max<qsizetype>(1, imagem.sizeInBytes() / 1024));
+    }
+
+    // The key of embedded PNG bytes. Hashing a photo's bytes costs more than a frame, so the
+    // digest of the last buffers seen is kept with the buffer itself: while it is held here it can
+    // be neither freed nor changed, and the same buffer is the same bytes.
+    QString ChavePng(const QByteArray& png)
+    {
+        const QMutexLocker trava(&FTrava);
+        // A view of someone else's bytes (fromRawData) has no buffer of its own to hold.
+        const bool proprio = const_cast<QByteArray&>(png).data_ptr().d_ptr() != nullptr;
+        if (proprio) {
+            for (qsizetype i = 0; i < FResumos.size(); ++i) {
+                if (FResumos[i].Bytes.constData() == png.constData() && FResumos[i].Bytes.size() == png.size()) {
+                    FResumos.move(i, 0);
+                    return FResumos.first().Chave;
+                }
+            }
+        }
+        const QString chave = QStringLiteral("png:")
+                              + QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha1).toHex());
+        if (proprio) {
+            FResumos.prepend({png, chave});
+            qint64 guardados = 0;
+            for (qsizetype i = 0; i < FResumos.size(); ++i) {
+                guardados += FResumos[i].Bytes.size();
+                if (i >= MaximoResumos || (i > 0 && guardados > MaximoBytesResumos)) {
+                    FResumos.resize(i);
+                    break;
+                }
+            }
+        }
+        return chave;
+    }
+
+private:
+    static constexpr qsizetype MaximoKiBImagens = 96 * 1024;
+    static constexpr qsizetype MaximoResumos = 64;
+    static constexpr qint64 MaximoBytesResumos = 128 * 1024 * 1024;
+
+    struct TResumo
+    {
+        QByteArray Bytes;
+        QString Chave;
+    };
+
+    QMutex FTrava;
+    QCache<QString, QImage> FImagens{MaximoKiBImagens};
+    QList<TResumo> FResumos;                   // most recently used first
+};
+
 // Loads the pictures of one preparation, within the template's budget. A picture named again at the
 // same size shares the image already decoded.
 class TFiguras
@@ -74,9 +151,7 @@ QImage TFiguras::Carrega(const TObjetoRelatorio& objeto, bool doPrograma)
         bytes.setData(objeto.FiguraPng);
         bytes.open(QIODevice::ReadOnly);
         QImageReader leitor(&bytes, "png");
-        const QString chave = QStringLiteral("png:")
-                              + QString::fromLatin1(QCryptographicHash::hash(objeto.FiguraPng, QCryptographicHash::Sha1).toHex());
-        return Le(leitor, chave, objeto);
+        return Le(leitor, TCacheFiguras::Global().ChavePng(objeto.FiguraPng), objeto);
     }
     if (objeto.ArquivoFigura.isEmpty())
         return {};
@@ -111,7 +186,12 @@ QImage TFiguras::Carrega(const TObjetoRelatorio& objeto, bool doPrograma)
         return {};
     }
     QImageReader leitor(caminho);
-    return Le(leitor, QStringLiteral("arquivo:") + info.absoluteFilePath(), objeto);
+    // A file changed on disk is a different picture.
+    const QString chave = QStringLiteral("arquivo:%1|%2|%3")
+                              .arg(info.absoluteFilePath())
+                              .arg(info.lastModified().toMSecsSinceEpoch())
+                              .arg(info.size());
+    return Le(leitor, chave, objeto);
 }
 
 QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRelatorio& objeto)
@@ -154,6 +234,10 @@ QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRel
         return {};
     }
     FOrcamento -= custo;
+    if (const std::optional<QImage> guardada = TCacheFiguras::Global().Procura(chaveAlvo)) {
+        FLidas.insert(chaveAlvo, *guardada);
+        return *guardada;
+    }
     if (reduzAoLer && alvo != tamanho)
         leitor.setScaledSize(alvo);
     QImage imagem = leitor.read();
@@ -173,6 +257,7 @@ QImage TFiguras::Le(QImageReader& leitor, const QString& chave, const TObjetoRel
         imagem.setDotsPerMeterY(std::max(1, qRound(porMetroY * imagem.height() / mostrado.height())));
     }
     FLidas.insert(chaveAlvo, imagem);
+    TCacheFiguras::Global().Guarda(chaveAlvo, imagem);
     return imagem;
 }
 

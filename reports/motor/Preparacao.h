@@ -114,7 +114,9 @@ TAntesDeImprimir CarregaFiguraPeca(const QString& figuraRotor);
 // //host/share: opening a template never makes the station reach another machine). A relative
 // path is taken from the template's folder (modelo.Pasta); a template read from no file has none
 // to offer, so such a path is refused too. A polar chart whose values are missing or not numbers
-// draws no arrow.
+// draws no arrow. Pictures decoded once are kept for later preparations (keyed on the embedded
+// bytes or the file's path, date and size, and on the printed size; a bounded amount of memory),
+// and still count against the template's budget each time.
 TDocumentoPreparado Prepara(const TModeloRelatorio& modelo, const TVariaveisRelatorio& variaveis,
                             QChar separadorDecimal, const TAntesDeImprimir& antes = {});
 

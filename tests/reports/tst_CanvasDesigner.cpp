@@ -5,8 +5,12 @@
 #include "Toque.h"
 #include "Transferencia.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 
@@ -21,6 +25,12 @@ class TstCanvasDesigner : public TTesteBase
 private slots:
     void alcas_toqueForaDaCaixa_data();
     void alcas_toqueForaDaCaixa();
+    void alcas_vizinhosEObjetosCurtos_data();
+    void alcas_vizinhosEObjetosCurtos();
+    void distribuiIgualmente_data();
+    void distribuiIgualmente();
+    void zoomQueCabe_data();
+    void zoomQueCabe();
     void redimensiona_data();
     void redimensiona();
     void encaixa_data();
@@ -31,7 +41,17 @@ private slots:
     void teclado_setasDeslocam();
     void regua_arrastaGuiaQueAtrai();
     void soltarVariavel_fazMemo();
+    void toque_vizinhoELinhaCurta();
+    void toque_editaMemoSelecionado();
+    void pressaoLonga_abreMenuDasAcoes();
+    void encaixe_bordasECentrosDosOutros();
+    void distribuiSelecao_umPassoDesfeito();
+    void zoom_paginaELargura();
+    void figuraIlegivel_marcada();
 };
+
+Q_DECLARE_METATYPE(QList<QRectF>)
+Q_DECLARE_METATYPE(QList<QRect>)
 
 namespace {
 
@@ -62,6 +82,25 @@ struct TCanvasTeste
     QWidget* Vista() const { return Canvas.viewport(); }
     QRect Geometria(const QString& nome) { return const_cast<TModeloRelatorio&>(Documento.Modelo()).Objeto(nome)->Geometria; }
 };
+
+QByteArray PngVerde()
+{
+    QImage imagem(40, 30, QImage::Format_RGB32);
+    imagem.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return png;
+}
+
+QMenu* MenuAberto(const QWidget& canvas)
+{
+    for (QMenu* menu : canvas.findChildren<QMenu*>())
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
 
 void Arrasta(QWidget* w, QPoint de, QPoint para, Qt::KeyboardModifiers mod = {})
 {
@@ -94,6 +133,87 @@ void TstCanvasDesigner::alcas_toqueForaDaCaixa()
     QCOMPARE(int(AlcaNoPonto(QRect(100, 100, 10, 10), false, ponto, 1.0, AlturaToque)), alca);
     // At half the scale the same pixels are twice the layout units.
     QCOMPARE(int(AlcaNoPonto(QRect(200, 200, 20, 20), false, ponto * 2, 0.5, AlturaToque)), alca);
+}
+
+void TstCanvasDesigner::alcas_vizinhosEObjetosCurtos_data()
+{
+    QTest::addColumn<QRect>("caixa");
+    QTest::addColumn<bool>("linha");
+    QTest::addColumn<QList<QRectF>>("obstaculos");
+    QTest::addColumn<QPointF>("ponto");
+    QTest::addColumn<int>("alca");
+    // At 1 px per unit. The wizard's skeleton: a caption cell with its value cell flush to its right.
+    const QRect rotulo(100, 100, 300, 50);
+    const QList<QRectF> valor{QRectF(400, 100, 300, 50)};
+    QTest::newRow("toque na célula vizinha") << rotulo << false << valor << QPointF(420, 125) << int(TAlca::alNenhuma);
+    QTest::newRow("quadrado desenhado na borda") << rotulo << false << valor << QPointF(398, 125) << int(TAlca::alDireita);
+    QTest::newRow("canto fora do vizinho") << rotulo << false << valor << QPointF(420, 165) << int(TAlca::alInferiorDireita);
+    // A line 30 px long: its ends' finger squares would cover all of it.
+    const QRect curta(100, 100, 30, 0);
+    QTest::newRow("linha curta pelo meio") << curta << true << QList<QRectF>{} << QPointF(115, 101) << int(TAlca::alNenhuma);
+    QTest::newRow("linha curta na ponta") << curta << true << QList<QRectF>{} << QPointF(104, 100) << int(TAlca::alSuperiorEsquerda);
+    QTest::newRow("linha curta além da ponta") << curta << true << QList<QRectF>{} << QPointF(145, 110) << int(TAlca::alInferiorDireita);
+    // A box 10 px tall: the drawn squares would leave it no middle.
+    const QRect baixa(100, 100, 100, 10);
+    QTest::newRow("caixa baixa pelo meio") << baixa << false << QList<QRectF>{} << QPointF(150, 103) << int(TAlca::alNenhuma);
+    QTest::newRow("caixa baixa na borda") << baixa << false << QList<QRectF>{} << QPointF(150, 101) << int(TAlca::alSuperior);
+    QTest::newRow("caixa baixa por fora") << baixa << false << QList<QRectF>{} << QPointF(150, 80) << int(TAlca::alSuperior);
+}
+
+void TstCanvasDesigner::alcas_vizinhosEObjetosCurtos()
+{
+    QFETCH(QRect, caixa);
+    QFETCH(bool, linha);
+    QFETCH(QList<QRectF>, obstaculos);
+    QFETCH(QPointF, ponto);
+    QFETCH(int, alca);
+    QCOMPARE(int(AlcaNoPonto(caixa, linha, ponto, 1.0, AlturaToque, obstaculos)), alca);
+}
+
+void TstCanvasDesigner::distribuiIgualmente_data()
+{
+    QTest::addColumn<QList<QRect>>("caixas");
+    QTest::addColumn<int>("eixo");
+    QTest::addColumn<QList<QRect>>("esperado");
+    QTest::newRow("três, dadas fora de ordem")
+        << QList<QRect>{QRect(1000, 0, 100, 50), QRect(0, 0, 100, 50), QRect(200, 10, 200, 50)} << int(Qt::Horizontal)
+        << QList<QRect>{QRect(1000, 0, 100, 50), QRect(0, 0, 100, 50), QRect(450, 10, 200, 50)};
+    // 700 units of room over three gaps: the rounding does not pile up.
+    QTest::newRow("vertical, vãos fracionários")
+        << QList<QRect>{QRect(0, 0, 10, 100), QRect(0, 150, 10, 100), QRect(0, 200, 10, 100), QRect(0, 1000, 10, 100)}
+        << int(Qt::Vertical)
+        << QList<QRect>{QRect(0, 0, 10, 100), QRect(0, 333, 10, 100), QRect(0, 667, 10, 100), QRect(0, 1000, 10, 100)};
+    QTest::newRow("duas ficam") << QList<QRect>{QRect(0, 0, 10, 10), QRect(70, 0, 10, 10)} << int(Qt::Horizontal)
+                                << QList<QRect>{QRect(0, 0, 10, 10), QRect(70, 0, 10, 10)};
+}
+
+void TstCanvasDesigner::distribuiIgualmente()
+{
+    QFETCH(QList<QRect>, caixas);
+    QFETCH(int, eixo);
+    QFETCH(QList<QRect>, esperado);
+    QCOMPARE(DistribuiIgualmente(caixas, Qt::Orientation(eixo)), esperado);
+}
+
+void TstCanvasDesigner::zoomQueCabe_data()
+{
+    QTest::addColumn<QSize>("papel");
+    QTest::addColumn<QSize>("vista");
+    QTest::addColumn<bool>("soLargura");
+    QTest::addColumn<double>("zoom");
+    // A4 at 96 dpi: 2100 units are 793.7 px at zoom 1.
+    QTest::newRow("página inteira: a altura manda") << QSize(2100, 2970) << QSize(924, 724) << false << 700 / 2970.0 * 254 / 96;
+    QTest::newRow("largura") << QSize(2100, 2970) << QSize(924, 724) << true << 900 / 2100.0 * 254 / 96;
+    QTest::newRow("paisagem numa vista alta") << QSize(2970, 2100) << QSize(524, 1024) << false << 500 / 2970.0 * 254 / 96;
+}
+
+void TstCanvasDesigner::zoomQueCabe()
+{
+    QFETCH(QSize, papel);
+    QFETCH(QSize, vista);
+    QFETCH(bool, soLargura);
+    QFETCH(double, zoom);
+    QCOMPARE(ZoomQueCabe(papel, vista, 96, soLargura, 12), zoom);
 }
 
 void TstCanvasDesigner::redimensiona_data()
@@ -262,6 +382,197 @@ void TstCanvasDesigner::soltarVariavel_fazMemo()
     QDragEnterEvent outro(ponto, Qt::CopyAction, &texto, Qt::LeftButton, {});
     QApplication::sendEvent(t.Vista(), &outro);
     QVERIFY(!outro.isAccepted());
+}
+
+void TstCanvasDesigner::toque_vizinhoELinhaCurta()
+{
+    // The rulers are laid with a finger too.
+    {
+        TCanvasTeste t;
+        QWidget* regua = t.Canvas.childAt(QPoint(t.Vista()->x() + 100, t.Vista()->y() - 5));
+        QVERIFY(regua && regua != t.Vista());
+        QVERIFY(regua->height() >= AlturaToque);
+    }
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(200, 200, 400, 60)).Texto = QStringLiteral("Cliente");
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(600, 200, 600, 60)).Texto = QStringLiteral("[Cliente]");
+    m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(300, 600, 100, 0));
+    TCanvasTeste t(m);
+    // The line is drawn: a straight line's box has no area, yet it is in view.
+    {
+        const QImage tela = t.Vista()->grab().toImage();
+        const QPoint meio = t.Tela({372, 600});   // between the grid's dots
+        bool desenhada = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            desenhada = desenhada || qGray(tela.pixel(meio + QPoint(0, dy))) < 200;
+        QVERIFY(desenhada);
+    }
+    // The caption selected, a finger taps the value cell 20 px inside it.
+    t.Documento.Seleciona({QStringLiteral("Memo1")});
+    const QPoint dedo = t.Tela({600, 230}) + QPoint(20, 0);
+    QTest::mouseClick(t.Vista(), Qt::LeftButton, {}, dedo);
+    QCOMPARE(t.Documento.Selecao(), QStringList{QStringLiteral("Memo2")});
+    QCOMPARE(t.Geometria(QStringLiteral("Memo1")), QRect(200, 200, 400, 60));
+    QCOMPARE(t.Documento.Pilha().count(), 0);
+
+    // A selected line 19 px long on the screen is dragged by its middle.
+    t.Documento.Seleciona({QStringLiteral("Linha1")});
+    Arrasta(t.Vista(), t.Tela({350, 600}), t.Tela({350, 600}) + QPoint(0, 57));
+    const QRect linha = t.Geometria(QStringLiteral("Linha1"));
+    QCOMPARE(linha.size(), QSize(100, 0));
+    QVERIFY2(linha.top() > 600, qPrintable(QString::number(linha.top())));
+}
+
+void TstCanvasDesigner::toque_editaMemoSelecionado()
+{
+    TCanvasTeste t;
+    QSignalSpy edita(&t.Canvas, &TCanvasDesigner::EditaObjeto);
+    const QPoint memo = t.Tela({450, 250});
+    QTest::mouseClick(t.Vista(), Qt::LeftButton, {}, memo);    // selects
+    QCOMPARE(edita.size(), 0);
+    QTest::mouseClick(t.Vista(), Qt::LeftButton, {}, memo);    // already selected: edits
+    QCOMPARE(edita.size(), 1);
+    QCOMPARE(edita.first().first().toString(), QStringLiteral("Memo1"));
+    // A drag of the selected memo moves it and edits nothing; a tap on the selected line edits nothing.
+    Arrasta(t.Vista(), memo, memo + QPoint(30, 30));
+    QCOMPARE(t.Documento.Pilha().count(), 1);
+    t.Documento.Seleciona({QStringLiteral("Linha1")});
+    QTest::mouseClick(t.Vista(), Qt::LeftButton, {}, t.Tela({600, 600}));
+    QCOMPARE(edita.size(), 1);
+}
+
+void TstCanvasDesigner::pressaoLonga_abreMenuDasAcoes()
+{
+    TCanvasTeste t;
+    QAction recortar(QStringLiteral("Recortar"));
+    QAction apagar(QStringLiteral("Apagar"));
+    t.Canvas.addAction(&recortar);
+    t.Canvas.addAction(&apagar);
+
+    // Held still on the memo: it is selected and the canvas's actions open under the finger.
+    QTest::mousePress(t.Vista(), Qt::LeftButton, {}, t.Tela({450, 250}));
+    t.Canvas.TimerPressaoLonga();
+    QMenu* menu = MenuAberto(t.Canvas);
+    QVERIFY(menu);
+    QCOMPARE(menu->actions(), (QList<QAction*>{&recortar, &apagar}));
+    for (QAction* acao : menu->actions())
+        QVERIFY2(menu->actionGeometry(acao).height() >= AlturaToque, qPrintable(acao->text()));
+    QCOMPARE(t.Documento.Selecao(), QStringList{QStringLiteral("Memo1")});
+    menu->close();
+    QTest::mouseRelease(t.Vista(), Qt::LeftButton, {}, t.Tela({450, 250}));
+    QCOMPARE(t.Documento.Pilha().count(), 0);
+
+    // A press that became a drag opens nothing.
+    QTest::mousePress(t.Vista(), Qt::LeftButton, {}, t.Tela({450, 250}));
+    QTest::mouseMove(t.Vista(), t.Tela({450, 250}) + QPoint(40, 0));
+    t.Canvas.TimerPressaoLonga();
+    QVERIFY(!MenuAberto(t.Canvas));
+    QTest::mouseRelease(t.Vista(), Qt::LeftButton, {}, t.Tela({450, 250}) + QPoint(40, 0));
+
+    // A right click on the line selects it and opens the same menu.
+    const QPoint linha = t.Tela({800, 600});
+    QContextMenuEvent direito(QContextMenuEvent::Mouse, linha, t.Vista()->mapToGlobal(linha));
+    QApplication::sendEvent(t.Vista(), &direito);
+    QCOMPARE(t.Documento.Selecao(), QStringList{QStringLiteral("Linha1")});
+    QVERIFY(MenuAberto(t.Canvas));
+    MenuAberto(t.Canvas)->close();
+}
+
+void TstCanvasDesigner::encaixe_bordasECentrosDosOutros()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(200, 200, 500, 100));
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(333, 800, 400, 100));   // off the grid
+    TCanvasTeste t(m);
+    // Let go with the left edge 5 units from the other memo's: it meets it, where the grid says 350.
+    const QPoint de = t.Tela({450, 250});
+    const QPoint para = t.Tela({450 + 138, 250 + 300});
+    QTest::mousePress(t.Vista(), Qt::LeftButton, {}, de);
+    for (int passo = 1; passo <= 4; ++passo)
+        QTest::mouseMove(t.Vista(), de + (para - de) * passo / 4);
+    QVERIFY(t.Canvas.GuiasDeEncaixe().contains(std::pair{Qt::Vertical, 333}));
+    QTest::mouseRelease(t.Vista(), Qt::LeftButton, {}, para);
+    QCOMPARE(t.Geometria(QStringLiteral("Memo1")), QRect(333, 500, 500, 100));
+    QVERIFY(t.Canvas.GuiasDeEncaixe().isEmpty());
+
+    // The right handle drawn near the other memo's right edge stops on it.
+    Arrasta(t.Vista(), t.Tela({833, 550}), t.Tela({745, 550}));
+    QCOMPARE(t.Geometria(QStringLiteral("Memo1")), QRect(333, 500, 400, 100));
+
+    // Without "Encaixar" the memo lands where it was let go.
+    TCanvasDesigner::TOpcoes opcoes = t.Canvas.Opcoes();
+    opcoes.Encaixar = false;
+    t.Canvas.DefineOpcoes(opcoes);
+    Arrasta(t.Vista(), t.Tela({500, 550}), t.Tela({500 + 10, 550 + 113}));
+    const QRect solto = t.Geometria(QStringLiteral("Memo1"));
+    QVERIFY2(std::abs(solto.left() - 343) <= 6 && std::abs(solto.top() - 613) <= 6,
+             qPrintable(QStringLiteral("%1, %2").arg(solto.left()).arg(solto.top())));
+}
+
+void TstCanvasDesigner::distribuiSelecao_umPassoDesfeito()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(100, 100, 200, 50));
+    m.AdicionaObjeto(p, TTipoObjeto::otLinha, QRect(500, 300, -100, 0));    // drawn right to left
+    m.AdicionaObjeto(p, TTipoObjeto::otMemo, QRect(1000, 100, 200, 50));
+    TCanvasTeste t(m);
+    t.Documento.SelecionaTudo();
+    t.Canvas.DistribuiSelecao(Qt::Horizontal);
+    // 600 units of room, two gaps of 300: the line's box starts at 600 and keeps its direction.
+    QCOMPARE(t.Geometria(QStringLiteral("Linha1")), QRect(700, 300, -100, 0));
+    QCOMPARE(t.Documento.Pilha().count(), 1);
+    t.Documento.Pilha().undo();
+    QCOMPARE(t.Geometria(QStringLiteral("Linha1")), QRect(500, 300, -100, 0));
+}
+
+void TstCanvasDesigner::zoom_paginaELargura()
+{
+    TCanvasTeste t;
+    QSignalSpy zoom(&t.Canvas, &TCanvasDesigner::ZoomAlterado);
+    const QRectF papel(0, 0, 2100, 2970);
+    t.Canvas.ZoomParaPagina();
+    QCOMPARE(zoom.size(), 1);
+    const QRect pagina = t.Canvas.mapFromScene(papel).boundingRect();
+    QVERIFY(t.Vista()->rect().contains(pagina));
+    QVERIFY(pagina.height() >= t.Vista()->height() - 30);
+
+    t.Canvas.ZoomParaLargura();
+    QCOMPARE(zoom.size(), 2);
+    const QRect largura = t.Canvas.mapFromScene(papel).boundingRect();
+    QVERIFY(largura.left() >= 0 && largura.right() <= t.Vista()->width());
+    QVERIFY(largura.width() >= t.Vista()->width() - 40);
+    QVERIFY(largura.top() >= 0 && largura.top() < 30);   // the page's head in view
+}
+
+void TstCanvasDesigner::figuraIlegivel_marcada()
+{
+    TModeloRelatorio m;
+    const int p = m.AdicionaPagina();
+    m.AdicionaObjeto(p, TTipoObjeto::otFigura, QRect(200, 200, 400, 400)).FiguraPng = QByteArray("não é PNG");
+    m.AdicionaObjeto(p, TTipoObjeto::otFigura, QRect(800, 200, 400, 400)).ArquivoFigura = QStringLiteral("/nao/existe.png");
+    TObjetoRelatorio& boa = m.AdicionaObjeto(p, TTipoObjeto::otFigura, QRect(200, 800, 400, 400));
+    boa.FiguraPng = PngVerde();
+    boa.Ajuste = TAjusteFigura::afEsticadoProporcional;
+    TCanvasTeste t(m);
+    const QImage tela = t.Vista()->grab().toImage();
+    const auto vermelho = [&](QPointF cena) {
+        // The cross's centre, or a pixel beside it the smoothing left stronger.
+        const QPoint c = t.Tela(cena);
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+            const QColor cor = tela.pixelColor(c + d);
+            if (cor.red() > 150 && cor.green() < 100 && cor.blue() < 100)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(vermelho({400, 400}));
+    QVERIFY(vermelho({1000, 400}));
+    QVERIFY(!vermelho({400, 1000}));
+    QCOMPARE(tela.pixelColor(t.Tela({420, 1020})), QColor(Qt::green));   // off the grid's dots
+    QVERIFY(tela.save(QDir(TesteBase::PastaDeSaida(QStringLiteral("designer"))).filePath(QStringLiteral("figura-ilegivel.png"))));
 }
 
 VX520_TEST_MAIN(TstCanvasDesigner)

@@ -41,6 +41,7 @@ private slots:
     void figura_ajusteProporcionalCentrado();
     void figuras_repetidasDentroDoOrcamento();
     void figuras_grandesReduzidasAoImprimir();
+    void figuras_decodificadasUmaVezAteMudarem();
     void figuras_caminhosRecusados();
     void desenho_pixelsDaPagina();
     void desenho_textoIgualEmQualquerResolucao();
@@ -439,6 +440,49 @@ void TstPreparacao::figuras_repetidasDentroDoOrcamento()
     QCOMPARE(documento.Avisos.size(), 40);
     QCOMPARE(documento.Avisos.first(),
              QStringLiteral("A figura embutida em \"Picture41\" ficou de fora: as figuras do modelo passam de 16 megapixels."));
+}
+
+// The designer prepares its page again at each step of a drag: a picture already decoded at its
+// printed size is not decoded again, until its bytes, its file or its printed size change.
+void TstPreparacao::figuras_decodificadasUmaVezAteMudarem()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = Png(pasta.filePath(QStringLiteral("logo.png")), QSize(300, 200), Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage verde(300, 200, QImage::Format_RGB32);
+        verde.fill(Qt::green);
+        QVERIFY(verde.save(&buffer, "PNG"));
+    }
+    TModeloRelatorio modelo;
+    modelo.AdicionaPagina();
+    modelo.Pasta = pasta.path();
+    modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100, 500, 500)).ArquivoFigura = QStringLiteral("logo.png");
+    TObjetoRelatorio& embutida = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 700, 500, 500));
+    embutida.FiguraPng = png;
+    embutida.Ajuste = TAjusteFigura::afEsticadoProporcional;
+    const auto imagens = [&modelo] {
+        const QList<TPassoDesenho> passos = Prepara(modelo, {}, QLatin1Char(',')).Paginas[0].Passos;
+        return passos.size() == 2 ? std::pair{passos[0].Imagem, passos[1].Imagem} : std::pair<QImage, QImage>{};
+    };
+    const auto [arquivo1, embutida1] = imagens();
+    QVERIFY(!arquivo1.isNull() && !embutida1.isNull());
+
+    // Moved, and the embedded bytes copied into another buffer: the same pixels, not decoded again.
+    modelo.Paginas[0].Objetos[0].Geometria.translate(50, 50);
+    modelo.Paginas[0].Objetos[1].FiguraPng = QByteArray(png.constData(), png.size());
+    const auto [arquivo2, embutida2] = imagens();
+    QCOMPARE(arquivo2.cacheKey(), arquivo1.cacheKey());
+    QCOMPARE(embutida2.cacheKey(), embutida1.cacheKey());
+
+    // A smaller printed size, other bytes and a rewritten file are other pictures.
+    modelo.Paginas[0].Objetos[1].Geometria.setSize(QSize(100, 100));
+    QVERIFY(imagens().second.width() < embutida1.width());
+    QFile::remove(arquivo);
+    Png(arquivo, QSize(300, 210), Qt::blue);
+    QCOMPARE(imagens().first.pixelColor(10, 10), QColor(Qt::blue));
 }
 
 // A camera's JPEG far larger than the page is reduced while it is read; a PNG that would need more
