@@ -25,6 +25,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUndoView>
 
 namespace {
 
@@ -37,7 +38,9 @@ QString EstiloToque()
                "QMenuBar::item { padding: 10px 12px; }"
                "QMenu::item { min-height: %1px; padding: 0px 28px 0px 32px; }"
                "QMenu::icon { padding-left: 6px; }"
-               "QTabBar::tab { min-height: %1px; min-width: 90px; padding: 0px 12px; }"
+               "QTabBar::tab { min-height: %1px; padding: 0px 12px; }"
+               "QTabBar::scroller { width: %2px; }"
+               "QTabBar QToolButton { min-width: %1px; }"
                "QToolBar QToolButton { min-width: %1px; min-height: %1px; }"
                "QLineEdit, QComboBox, QFontComboBox, QPushButton, QCheckBox, QRadioButton { min-height: %1px; }"
                "QAbstractSpinBox { min-height: %1px; padding-right: %2px; }"
@@ -99,6 +102,27 @@ TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
     Preview = new TPreviewRelatorio(Paginas);
     Paginas->addTab(Designer, QStringLiteral("Designer"));
     Paginas->addTab(Preview, QStringLiteral("Preview"));
+    // The Preview page's zoom, beside its tab while it is shown.
+    ZoomPreview = new QComboBox(Paginas);
+    ZoomPreview->setObjectName(QStringLiteral("ZoomPreview"));
+    for (int z : {25, 50, 75, 100, 150, 200})
+        ZoomPreview->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    ZoomPreview->addItem(QStringLiteral("Página inteira"), -1.0);
+    ZoomPreview->addItem(QStringLiteral("Largura da página"), -2.0);
+    ZoomPreview->setCurrentIndex(6);
+    ZoomPreview->setMinimumHeight(AlturaToque);
+    ListaParaToque(ZoomPreview);
+    ZoomPreview->hide();
+    Paginas->setCornerWidget(ZoomPreview, Qt::TopRightCorner);
+    connect(ZoomPreview, &QComboBox::activated, this, [this](int i) {
+        const double z = ZoomPreview->itemData(i).toDouble();
+        if (z == -1.0)
+            Preview->ZoomTodaPagina();
+        else if (z == -2.0)
+            Preview->ZoomLarguraPagina();
+        else
+            Preview->ZoomFator(z);
+    });
     setCentralWidget(Paginas);
 
     CriaDocks();
@@ -229,7 +253,10 @@ void TfrmReport::CriaMenus()
     // The canvas has the keyboard focus most of the time; Delete must reach the document even so.
     apagar->setShortcut(QKeySequence::Delete);
     apagar->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    Canvas->addAction(apagar);
+    // The canvas's own actions are what a long press or a right click offers, in this order.
+    for (const QString& texto : {QStringLiteral("Edit"), QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+                                 QStringLiteral("Delete"), QStringLiteral("Bring to Front"), QStringLiteral("Send to Back")})
+        Canvas->addAction(Acao(QStringLiteral("Editar"), texto));
 
     QMenu* relatorio = menuBar()->addMenu(QStringLiteral("Relatório"));
     NovaAcao(relatorio, QStringLiteral("Data..."), &TfrmReport::DataClick);
@@ -275,6 +302,10 @@ void TfrmReport::CriaMenus()
                                           Acao(QStringLiteral("Arquivo"), QStringLiteral("Open...")), salvar,
                                           Acao(QStringLiteral("Arquivo"), QStringLiteral("Preview")), desfazer, refazer, apagar});
     BarraPadrao->insertSeparator(primeira);
+    QAction* historico = DockHistorico->toggleViewAction();
+    historico->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
+    historico->setToolTip(QStringLiteral("Histórico de alterações"));
+    BarraPadrao->insertAction(primeira, historico);
 }
 
 void TfrmReport::CriaBarras()
@@ -304,22 +335,37 @@ void TfrmReport::CriaBarras()
     });
     BarraPadrao->addSeparator();
     FZoom = new QComboBox(BarraPadrao);
+    FZoom->setObjectName(QStringLiteral("Zoom"));
     FZoom->setEditable(false);
     for (int z : {25, 50, 75, 100, 150, 200})
         FZoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    // The fits: negative, never a zoom.
+    FZoom->addItem(QStringLiteral("Página inteira"), -1.0);
+    FZoom->addItem(QStringLiteral("Largura da página"), -2.0);
     FZoom->setCurrentIndex(2);
     FZoom->setMinimumHeight(AlturaToque);
+    ListaParaToque(FZoom);
     BarraPadrao->addWidget(FZoom);
-    connect(FZoom, &QComboBox::activated, this, [this](int i) { Canvas->DefineZoom(FZoom->itemData(i).toDouble()); });
+    connect(FZoom, &QComboBox::activated, this, [this](int i) {
+        const double z = FZoom->itemData(i).toDouble();
+        if (z == -1.0)
+            Canvas->ZoomParaPagina();
+        else if (z == -2.0)
+            Canvas->ZoomParaLargura();
+        else
+            Canvas->DefineZoom(z);
+    });
     connect(Canvas, &TCanvasDesigner::ZoomAlterado, this, &TfrmReport::MostraZoom);
     Canvas->DefineZoom(0.75);
     for (QToolBar* b : {BarraPadrao})
         b->setMinimumHeight(AlturaToque + 6);
 
-    // Two rows that fit the window's width: files, editing, tools and frame; then text and alignment.
-    CriaBarraMoldura();
+    // Three rows that fit the 1024 px screen with finger-sized buttons: files, editing and tools; text and
+    // frame; alignment.
     Designer->addToolBarBreak();
     CriaBarraTexto();
+    CriaBarraMoldura();
+    Designer->addToolBarBreak();
     CriaBarraAlinhamento();
 }
 
@@ -340,6 +386,13 @@ void TfrmReport::CriaDocks()
     DockInspetor = dock(QStringLiteral("Object Inspector"), QStringLiteral("Inspetor de objetos"), Inspetor, Qt::LeftDockWidgetArea);
     DockRelatorio = dock(QStringLiteral("Report Tree"), QStringLiteral("Árvore do relatório"), ArvoreRelatorio, Qt::RightDockWidgetArea);
     DockDados = dock(QStringLiteral("Data Tree"), QStringLiteral("Árvore de dados"), ArvoreDados, Qt::RightDockWidgetArea);
+    // Every edit is a named step; the history shows them and goes back to any one with a tap.
+    auto* historico = new QUndoView(&FDocumento->Pilha());
+    historico->setEmptyLabel(QStringLiteral("(como foi aberto)"));
+    DockHistorico = dock(QStringLiteral("Undo History"), QStringLiteral("Histórico de alterações"), historico,
+                         Qt::RightDockWidgetArea);
+    Designer->tabifyDockWidget(DockRelatorio, DockHistorico);
+    DockRelatorio->raise();
     // Wide enough for a value with a finger's spin-box arrows beside it.
     Designer->resizeDocks({DockInspetor, DockDados}, {250, 170}, Qt::Horizontal);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GeometriaCanvas.h"
 #include "ModeloRelatorio.h"
 
 #include <QMainWindow>
@@ -85,6 +86,7 @@ public:
     TArvoreDados* ArvoreDados = nullptr;
     TArvoreRelatorio* ArvoreRelatorio = nullptr;
     TPreviewRelatorio* Preview = nullptr;
+    QComboBox* ZoomPreview = nullptr;
     QTabWidget* Paginas = nullptr;
     QMainWindow* Designer = nullptr;
     QToolBar* BarraPadrao = nullptr;
@@ -94,6 +96,7 @@ public:
     QDockWidget* DockInspetor = nullptr;
     QDockWidget* DockDados = nullptr;
     QDockWidget* DockRelatorio = nullptr;
+    QDockWidget* DockHistorico = nullptr;
 
 signals:
     // A template was written to caminho: the report window lists its folder again.
@@ -131,7 +134,7 @@ private:
     // undo step; nothing when nothing changes.
     void AlteraSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto);
     void AlteraMemosSelecionados(const std::function<void(TObjetoRelatorio&)>& muda, const QString& texto);
-    void Alinha(int modo);
+    void Alinha(TAlinhamento modo);
 
     TJanelas& FJanelas;
     TDocumentoDesigner* FDocumento = nullptr;

@@ -47,8 +47,6 @@ namespace {
 const QString FiltroModelos = QStringLiteral("Modelos de relatório|*.fr3");
 const QString NomeAjuda = QStringLiteral("Ajuda VX520.pdf");
 
-enum TAlinhamentoSelecao { alEsquerdas, alCentrosH, alDireitas, alTopos, alCentrosV, alBases, alMesmaLargura, alMesmaAltura };
-
 } // namespace
 
 // ---- toolbars ----
@@ -130,6 +128,7 @@ void TfrmReport::CriaBarraMoldura()
     FEspessura->setSuffix(QStringLiteral(" × 0,1 mm"));
     FEspessura->setToolTip(QStringLiteral("Espessura da moldura ou da linha"));
     FEspessura->setMinimumHeight(AlturaToque);
+    FEspessura->setMaximumWidth(180);
     BarraMoldura->addWidget(FEspessura);
     connect(FEspessura, &QSpinBox::editingFinished, this, [this] {
         if (FEspessura->value() == FEspessura->property("mostrado").toInt())
@@ -143,45 +142,40 @@ void TfrmReport::CriaBarraAlinhamento()
 {
     BarraAlinhamento = Designer->addToolBar(QStringLiteral("Alignment Palette"));
     BarraAlinhamento->setObjectName(QStringLiteral("Alignment Palette"));
-    const std::tuple<QString, TIconeDesigner, int> modos[] = {
-        {QStringLiteral("Alinhar à esquerda"), TIconeDesigner::idAlinhaEsquerdas, alEsquerdas},
-        {QStringLiteral("Centralizar na horizontal"), TIconeDesigner::idAlinhaCentrosH, alCentrosH},
-        {QStringLiteral("Alinhar à direita"), TIconeDesigner::idAlinhaDireitas, alDireitas},
-        {QStringLiteral("Alinhar no topo"), TIconeDesigner::idAlinhaTopos, alTopos},
-        {QStringLiteral("Centralizar na vertical"), TIconeDesigner::idAlinhaCentrosV, alCentrosV},
-        {QStringLiteral("Alinhar na base"), TIconeDesigner::idAlinhaBases, alBases},
-        {QStringLiteral("Mesma largura"), TIconeDesigner::idMesmaLargura, alMesmaLargura},
-        {QStringLiteral("Mesma altura"), TIconeDesigner::idMesmaAltura, alMesmaAltura}};
+    using TA = TAlinhamento;
+    const std::tuple<QString, TIconeDesigner, TAlinhamento> modos[] = {
+        {QStringLiteral("Alinhar à esquerda"), TIconeDesigner::idAlinhaEsquerdas, TA::alEsquerdas},
+        {QStringLiteral("Centralizar na horizontal"), TIconeDesigner::idAlinhaCentrosH, TA::alCentrosH},
+        {QStringLiteral("Alinhar à direita"), TIconeDesigner::idAlinhaDireitas, TA::alDireitas},
+        {QStringLiteral("Alinhar no topo"), TIconeDesigner::idAlinhaTopos, TA::alTopos},
+        {QStringLiteral("Centralizar na vertical"), TIconeDesigner::idAlinhaCentrosV, TA::alCentrosV},
+        {QStringLiteral("Alinhar na base"), TIconeDesigner::idAlinhaBases, TA::alBases},
+        {QStringLiteral("Mesma largura"), TIconeDesigner::idMesmaLargura, TA::alMesmaLargura},
+        {QStringLiteral("Mesma altura"), TIconeDesigner::idMesmaAltura, TA::alMesmaAltura}};
     for (const auto& [texto, icone, modo] : modos)
         connect(BarraAlinhamento->addAction(IconeDesigner(icone), texto), &QAction::triggered, this,
                 [this, modo = modo] { Alinha(modo); });
+    // Three or more objects spread with equal gaps, the outer two staying put.
+    BarraAlinhamento->addSeparator();
+    connect(BarraAlinhamento->addAction(IconeDesigner(TIconeDesigner::idDistribuiH), QStringLiteral("Distribuir na horizontal")),
+            &QAction::triggered, this, [this] { Canvas->DistribuiSelecao(Qt::Horizontal); });
+    connect(BarraAlinhamento->addAction(IconeDesigner(TIconeDesigner::idDistribuiV), QStringLiteral("Distribuir na vertical")),
+            &QAction::triggered, this, [this] { Canvas->DistribuiSelecao(Qt::Vertical); });
 }
 
-void TfrmReport::Alinha(int modo)
+void TfrmReport::Alinha(TAlinhamento modo)
 {
     // The first selected object is the reference the others line up with.
     const QStringList selecao = FDocumento->Selecao();
     if (selecao.size() < 2)
         return;
-    const QRect ref = CaixaNormalizada(FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(selecao.first())].Geometria);
+    QList<QRect> caixas;
+    for (const QString& nome : selecao)
+        caixas << FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)].Geometria;
+    const QList<QRect> alinhadas = AlinhaCaixas(caixas, modo);
     QMap<QString, QRect> novas;
-    for (const QString& nome : selecao.mid(1)) {
-        const QRect g = FDocumento->Pagina().Objetos[FDocumento->IndiceNaPagina(nome)].Geometria;
-        const QRect c = CaixaNormalizada(g);
-        QPoint d;
-        QRect nova = g;
-        switch (modo) {
-        case alEsquerdas: d.setX(ref.left() - c.left()); break;
-        case alCentrosH: d.setX(ref.center().x() - c.center().x()); break;
-        case alDireitas: d.setX(ref.left() + ref.width() - c.left() - c.width()); break;
-        case alTopos: d.setY(ref.top() - c.top()); break;
-        case alCentrosV: d.setY(ref.center().y() - c.center().y()); break;
-        case alBases: d.setY(ref.top() + ref.height() - c.top() - c.height()); break;
-        case alMesmaLargura: nova.setWidth(g.width() < 0 ? -ref.width() : ref.width()); break;
-        case alMesmaAltura: nova.setHeight(g.height() < 0 ? -ref.height() : ref.height()); break;
-        }
-        novas.insert(nome, nova.translated(d));
-    }
+    for (qsizetype i = 1; i < selecao.size(); ++i)
+        novas.insert(selecao[i], alinhadas[i]);
     FDocumento->AlteraGeometria(novas);
 }
 
@@ -477,6 +471,7 @@ void TfrmReport::closeEvent(QCloseEvent* evento)
 
 void TfrmReport::AoMudarPagina(int pagina)
 {
+    ZoomPreview->setVisible(Paginas->widget(pagina) == Preview);
     if (Paginas->widget(pagina) != Preview)
         return;
     // Numbers as the report window prints them on this station.

@@ -67,9 +67,10 @@ bool TComandoObjetos::mergeWith(const QUndoCommand* outro)
             return false;
     for (qsizetype i = 0; i < FTrocas.size(); ++i)
         FTrocas[i].Depois = o->FTrocas[i].Depois;
-    // A drag that ends where it began leaves nothing to undo.
+    // A drag that ends where it began leaves nothing to undo. A drag changes geometry only, so that
+    // is all that is compared: an embedded photo's bytes are not compared again at every step.
     setObsolete(std::all_of(FTrocas.cbegin(), FTrocas.cend(),
-                            [](const TTrocaObjeto& t) { return t.Antes == t.Depois; }));
+                            [](const TTrocaObjeto& t) { return t.Antes.Geometria == t.Depois.Geometria; }));
     return true;
 }
 

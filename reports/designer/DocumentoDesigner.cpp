@@ -6,7 +6,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
+#include <QSet>
 
 #include <algorithm>
 
@@ -105,15 +107,27 @@ int TDocumentoDesigner::IndiceNaPagina(const QString& nome) const
 
 QStringList TDocumentoDesigner::SelecaoValida(const QStringList& nomes) const
 {
-    QStringList grupos;
+    // Sets, so selecting all of a full page stays linear.
+    const QSet<QString> pedidos(nomes.cbegin(), nomes.cend());
+    QSet<QString> grupos;
     for (const TObjetoRelatorio& o : Pagina().Objetos)
-        if (!o.Grupo.isEmpty() && nomes.contains(o.Nome))
-            grupos << o.Grupo;
+        if (!o.Grupo.isEmpty() && pedidos.contains(o.Nome))
+            grupos.insert(o.Grupo);
     QStringList valida;
     for (const TObjetoRelatorio& o : Pagina().Objetos)
-        if (nomes.contains(o.Nome) || (!o.Grupo.isEmpty() && grupos.contains(o.Grupo)))
+        if (pedidos.contains(o.Nome) || (!o.Grupo.isEmpty() && grupos.contains(o.Grupo)))
             valida << o.Nome;
     return valida;
+}
+
+QHash<QString, int> TDocumentoDesigner::IndicesNaPagina() const
+{
+    QHash<QString, int> indices;
+    const QList<TObjetoRelatorio>& objetos = Pagina().Objetos;
+    indices.reserve(objetos.size());
+    for (int i = 0; i < objetos.size(); ++i)
+        indices.insert(objetos[i].Nome, i);
+    return indices;
 }
 
 void TDocumentoDesigner::DefineSelecao(const QStringList& nomes)
@@ -167,8 +181,9 @@ void TDocumentoDesigner::ApagaSelecao()
 void TDocumentoDesigner::AlteraGeometria(const QMap<QString, QRect>& geometrias, int arrasto)
 {
     QList<TTrocaObjeto> trocas;
+    const QHash<QString, int> indices = IndicesNaPagina();
     for (auto g = geometrias.cbegin(); g != geometrias.cend(); ++g) {
-        const int i = IndiceNaPagina(g.key());
+        const int i = indices.value(g.key(), -1);
         if (i < 0)
             continue;
         TTrocaObjeto t{FPaginaAtual, i, Pagina().Objetos[i], Pagina().Objetos[i]};
@@ -177,7 +192,7 @@ void TDocumentoDesigner::AlteraGeometria(const QMap<QString, QRect>& geometrias,
     }
     // Within a drag an unchanged step still goes on the stack, so the drag stays one merged command.
     const bool algumaMudou = std::any_of(trocas.cbegin(), trocas.cend(),
-                                         [](const TTrocaObjeto& t) { return t.Antes != t.Depois; });
+                                         [](const TTrocaObjeto& t) { return t.Antes.Geometria != t.Depois.Geometria; });
     if (trocas.isEmpty() || (arrasto == 0 && !algumaMudou))
         return;
     FPilha.push(new TComandoObjetos(*this, QStringLiteral("mover"), trocas, arrasto));
@@ -186,8 +201,9 @@ void TDocumentoDesigner::AlteraGeometria(const QMap<QString, QRect>& geometrias,
 void TDocumentoDesigner::Desloca(int dx, int dy, int arrasto)
 {
     QMap<QString, QRect> geometrias;
+    const QHash<QString, int> indices = IndicesNaPagina();
     for (const QString& nome : FSelecao)
-        if (const int i = IndiceNaPagina(nome); i >= 0)
+        if (const int i = indices.value(nome, -1); i >= 0)
             geometrias.insert(nome, Pagina().Objetos[i].Geometria.translated(dx, dy));
     AlteraGeometria(geometrias, arrasto);
 }

@@ -3,6 +3,7 @@
 #include "BuscaModelo.h"
 #include "ModeloRelatorio.h"
 
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QRect>
@@ -106,6 +107,8 @@ private:
     void ModeloMudou();
     // Selection extended to whole groups and restricted to the current page, in drawing order.
     QStringList SelecaoValida(const QStringList& nomes) const;
+    // Name → index of the current page's objects, for work on many of them at once.
+    QHash<QString, int> IndicesNaPagina() const;
     void DefineSelecao(const QStringList& nomes);
     void OrdemDaSelecao(bool frente);
 

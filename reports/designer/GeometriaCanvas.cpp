@@ -171,6 +171,32 @@ std::optional<TEncaixeGuia> EncaixaEmLinhas(const QList<int>& valores, const QLi
     return melhor;
 }
 
+QList<QRect> AlinhaCaixas(const QList<QRect>& caixas, TAlinhamento modo)
+{
+    if (caixas.size() < 2)
+        return caixas;
+    const QRect ref = CaixaNormalizada(caixas.first());
+    QList<QRect> alinhadas{caixas.first()};
+    for (qsizetype i = 1; i < caixas.size(); ++i) {
+        const QRect g = caixas[i];
+        const QRect c = CaixaNormalizada(g);
+        QPoint d;
+        QRect nova = g;
+        switch (modo) {
+        case TAlinhamento::alEsquerdas: d.setX(ref.left() - c.left()); break;
+        case TAlinhamento::alCentrosH: d.setX(ref.center().x() - c.center().x()); break;
+        case TAlinhamento::alDireitas: d.setX(ref.left() + ref.width() - c.left() - c.width()); break;
+        case TAlinhamento::alTopos: d.setY(ref.top() - c.top()); break;
+        case TAlinhamento::alCentrosV: d.setY(ref.center().y() - c.center().y()); break;
+        case TAlinhamento::alBases: d.setY(ref.top() + ref.height() - c.top() - c.height()); break;
+        case TAlinhamento::alMesmaLargura: nova.setWidth(g.width() < 0 ? -ref.width() : ref.width()); break;
+        case TAlinhamento::alMesmaAltura: nova.setHeight(g.height() < 0 ? -ref.height() : ref.height()); break;
+        }
+        alinhadas << nova.translated(d);
+    }
+    return alinhadas;
+}
+
 QList<QRect> DistribuiIgualmente(const QList<QRect>& caixas, Qt::Orientation eixo)
 {
     if (caixas.size() < 3)

@@ -63,6 +63,14 @@ std::optional<TEncaixeGuia> EncaixaEmLinhas(const QList<int>& valores, const QLi
 // three boxes are returned unchanged.
 QList<QRect> DistribuiIgualmente(const QList<QRect>& caixas, Qt::Orientation eixo);
 
+// How the Alignment Palette lines boxes up with the first one.
+enum class TAlinhamento { alEsquerdas, alCentrosH, alDireitas, alTopos, alCentrosV, alBases, alMesmaLargura, alMesmaAltura };
+
+// The boxes lined up with the first one (the reference, returned as it is): edges or centres moved
+// onto its own, or its width or height taken. A line keeps its direction (the sign of its size),
+// and is lined up by the box it spans.
+QList<QRect> AlinhaCaixas(const QList<QRect>& caixas, TAlinhamento modo);
+
 // The zoom (1.0: the paper's real size) at which the paper fits the view with margem pixels on each
 // side: the whole page, or only its width (soLargura). dpi: the screen's pixels per inch.
 double ZoomQueCabe(QSize papel, QSize vista, double dpi, bool soLargura, int margem);

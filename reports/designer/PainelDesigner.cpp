@@ -7,21 +7,25 @@
 #include "Transferencia.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>
 #include <QStyle>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
 
 namespace {
 
-enum class TEditorPropriedade { epTexto, epMilimetros, epInteiro, epBooleano, epEscolha, epCor, epCorOpcional, epVariavel };
+enum class TEditorPropriedade { epTexto, epMilimetros, epInteiro, epBooleano, epEscolha, epCor, epCorOpcional, epVariavel, epFonte };
 
 // One row of the inspector: which kinds have it, how it is edited, how it is read and written.
 struct TPropriedade
@@ -61,7 +65,7 @@ const QList<TPropriedade>& Propriedades()
         {QStringLiteral("Texto"), {TT::otMemo}, TEditorPropriedade::epTexto,
          [](const TObjetoRelatorio& o) { return QVariant(o.Texto); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.Texto = v.toString(); }},
-        {QStringLiteral("Fonte"), {TT::otMemo}, TEditorPropriedade::epTexto,
+        {QStringLiteral("Fonte"), {TT::otMemo}, TEditorPropriedade::epFonte,
          [](const TObjetoRelatorio& o) { return QVariant(o.Estilo.Fonte); },
          [](TObjetoRelatorio& o, const QVariant& v) { o.Estilo.Fonte = v.toString(); o.NomeEstilo.clear(); }},
         {QStringLiteral("Tamanho da fonte"), {TT::otMemo}, TEditorPropriedade::epInteiro,
@@ -130,6 +134,14 @@ const QList<TPropriedade>& Propriedades()
     return lista;
 }
 
+// The inspector's column is too narrow for a value beside two finger-sized arrows: its numbers are
+// typed (the field is a full row tall), and the toolbars and dialogs keep their arrows.
+void NumeroDigitado(QAbstractSpinBox* caixa)
+{
+    caixa->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    caixa->setStyleSheet(QStringLiteral("QAbstractSpinBox { padding-right: 2px; }"));
+}
+
 bool Tem(const TPropriedade& p, TTipoObjeto tipo)
 {
     return p.Tipos.isEmpty() || p.Tipos.contains(tipo);
@@ -170,8 +182,13 @@ void TInspetorObjetos::Agenda()
 QWidget* TInspetorObjetos::Editor(const QString& rotulo) const
 {
     for (int r = 0; r < rowCount(); ++r)
-        if (item(r, 0) && item(r, 0)->text() == rotulo)
-            return cellWidget(r, 1);
+        if (item(r, 0) && item(r, 0)->text() == rotulo) {
+            // A colour's field sits beside its picker button.
+            QWidget* w = cellWidget(r, 1);
+            if (QWidget* campo = w ? w->property("editor").value<QWidget*>() : nullptr)
+                return campo;
+            return w;
+        }
     return nullptr;
 }
 
@@ -227,10 +244,51 @@ void TInspetorObjetos::Atualiza()
                 Aplica(i, p.Editor == TEditorPropriedade::epTexto ? e->text() : texto);
             });
             editor = e;
+            if (p.Editor != TEditorPropriedade::epTexto) {
+                // A colour is typed (#RRGGBB, a name) or picked.
+                auto* caixa = new QWidget;
+                auto* linha = new QHBoxLayout(caixa);
+                linha->setContentsMargins(0, 0, 0, 0);
+                linha->setSpacing(2);
+                linha->addWidget(e, 1);
+                auto* escolher = new QToolButton(caixa);
+                escolher->setObjectName(QStringLiteral("EscolherCor"));
+                escolher->setText(QStringLiteral("…"));
+                escolher->setToolTip(QStringLiteral("Escolher a cor"));
+                escolher->setFixedSize(AlturaToque, AlturaToque);
+                const QColor atual(valor.toString());
+                if (atual.isValid()) {
+                    QPixmap amostra(16, 16);
+                    amostra.fill(atual);
+                    escolher->setIcon(QIcon(amostra));
+                }
+                linha->addWidget(escolher);
+                connect(escolher, &QToolButton::clicked, this, [this, i, atual] {
+                    const QColor cor = QColorDialog::getColor(atual.isValid() ? atual : QColor(Qt::black), this,
+                                                              QStringLiteral("Cor"));
+                    if (cor.isValid())
+                        Aplica(i, cor.name(QColor::HexRgb).toUpper());
+                });
+                caixa->setProperty("editor", QVariant::fromValue<QWidget*>(e));
+                e->setObjectName(p.Rotulo);
+                editor = caixa;
+            }
+            break;
+        }
+        case TEditorPropriedade::epFonte: {
+            auto* e = new QFontComboBox;
+            e->setCurrentFont(QFont(valor.toString()));
+            ListaParaToque(e);
+            connect(e, &QFontComboBox::activated, this, [this, e, i, inicial = valor.toString()] {
+                if (e->currentFont().family() != inicial)
+                    Aplica(i, e->currentFont().family());
+            });
+            editor = e;
             break;
         }
         case TEditorPropriedade::epMilimetros: {
             auto* e = new QDoubleSpinBox;
+            NumeroDigitado(e);
             e->setRange(-5000, 5000);
             e->setDecimals(1);
             e->setValue(valor.toDouble());
@@ -243,6 +301,7 @@ void TInspetorObjetos::Atualiza()
         }
         case TEditorPropriedade::epInteiro: {
             auto* e = new QSpinBox;
+            NumeroDigitado(e);
             e->setRange(p.Minimo, p.Maximo);
             e->setValue(valor.toInt());
             connect(e, &QSpinBox::editingFinished, this, [this, e, i, inicial = e->value()] {

@@ -547,9 +547,9 @@ void TstReport::preview_valoresDeExemplo()
     // The zoom box follows Ctrl+wheel; the file's name stays in the status bar whatever a menu says.
     janela.Paginas->setCurrentIndex(0);
     janela.Canvas->DefineZoom(1.3);
-    QCOMPARE(janela.findChild<QComboBox*>()->currentText(), QStringLiteral("130%"));
+    QCOMPARE(janela.findChild<QComboBox*>(QStringLiteral("Zoom"))->currentText(), QStringLiteral("130%"));
     janela.Canvas->DefineZoom(0.5);
-    QCOMPARE(janela.findChild<QComboBox*>()->currentText(), QStringLiteral("50%"));
+    QCOMPARE(janela.findChild<QComboBox*>(QStringLiteral("Zoom"))->currentText(), QStringLiteral("50%"));
     janela.Documento().AdicionaObjeto(ObjetoPadrao(TTipoObjeto::otMemo, QRect(100, 100, 0, 0)));
     janela.statusBar()->showMessage(QStringLiteral("dica de um menu"));
     auto* rotulo = janela.findChild<QLabel*>(QStringLiteral("RotuloArquivo"));
