@@ -27,6 +27,8 @@ private slots:
     void alcas_toqueForaDaCaixa();
     void alcas_vizinhosEObjetosCurtos_data();
     void alcas_vizinhosEObjetosCurtos();
+    void alinhaCaixas_data();
+    void alinhaCaixas();
     void distribuiIgualmente_data();
     void distribuiIgualmente();
     void zoomQueCabe_data();
@@ -168,6 +170,44 @@ void TstCanvasDesigner::alcas_vizinhosEObjetosCurtos()
     QFETCH(QPointF, ponto);
     QFETCH(int, alca);
     QCOMPARE(int(AlcaNoPonto(caixa, linha, ponto, 1.0, AlturaToque, obstaculos)), alca);
+}
+
+void TstCanvasDesigner::alinhaCaixas_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<QRect>("esperado");
+    // The reference is QRect(100, 100, 400, 200); the other box is QRect(700, 50, 100, 60). A line
+    // drawn right to left (negative width) stays one, lined up by the box it spans.
+    using TA = TAlinhamento;
+    QTest::newRow("esquerdas") << int(TA::alEsquerdas) << QRect(100, 50, 100, 60);
+    QTest::newRow("centros h") << int(TA::alCentrosH) << QRect(250, 50, 100, 60);
+    QTest::newRow("direitas") << int(TA::alDireitas) << QRect(400, 50, 100, 60);
+    QTest::newRow("topos") << int(TA::alTopos) << QRect(700, 100, 100, 60);
+    QTest::newRow("centros v") << int(TA::alCentrosV) << QRect(700, 170, 100, 60);
+    QTest::newRow("bases") << int(TA::alBases) << QRect(700, 240, 100, 60);
+    QTest::newRow("mesma largura") << int(TA::alMesmaLargura) << QRect(700, 50, 400, 60);
+    QTest::newRow("mesma altura") << int(TA::alMesmaAltura) << QRect(700, 50, 100, 200);
+}
+
+void TstCanvasDesigner::alinhaCaixas()
+{
+    QFETCH(int, modo);
+    QFETCH(QRect, esperado);
+    const QRect referencia(100, 100, 400, 200);
+    const QList<QRect> alinhadas = AlinhaCaixas({referencia, QRect(700, 50, 100, 60)}, TAlinhamento(modo));
+    QCOMPARE(alinhadas.size(), 2);
+    QCOMPARE(alinhadas[0], referencia);
+    QCOMPARE(alinhadas[1], esperado);
+    // The same box as a line drawn from its right end: still drawn that way; moved to the same
+    // place, or resized from its start.
+    const QRect linha(800, 50, -100, 60);
+    const QRect comoLinha = AlinhaCaixas({referencia, linha}, TAlinhamento(modo))[1];
+    QVERIFY(comoLinha.width() < 0);
+    QCOMPARE(CaixaNormalizada(comoLinha).size(), esperado.size());
+    if (TAlinhamento(modo) != TAlinhamento::alMesmaLargura)
+        QCOMPARE(CaixaNormalizada(comoLinha), esperado);
+    else
+        QCOMPARE(comoLinha.topLeft(), linha.topLeft());
 }
 
 void TstCanvasDesigner::distribuiIgualmente_data()
