@@ -43,15 +43,11 @@ QString EstiloToque()
                "QTabBar QToolButton { min-width: %1px; }"
                "QToolBar QToolButton { min-width: %1px; min-height: %1px; }"
                "QLineEdit, QComboBox, QFontComboBox, QPushButton, QCheckBox, QRadioButton { min-height: %1px; }"
-               "QAbstractSpinBox { min-height: %1px; padding-right: %2px; }"
-               "QAbstractSpinBox::up-button { subcontrol-origin: border; subcontrol-position: center right;"
-               " width: %1px; height: %1px; }"
-               "QAbstractSpinBox::down-button { subcontrol-origin: border; subcontrol-position: center right;"
-               " width: %1px; height: %1px; position: relative; right: %1px; }"
                "QTreeView::item, QListView::item { min-height: %1px; }"
                "QHeaderView::section { min-height: %1px; }")
-        .arg(AlturaToque)
-        .arg(2 * AlturaToque);
+               .arg(AlturaToque)
+               .arg(2 * AlturaToque)
+           + EstiloSetasToque();
 }
 
 // A dock's title with its float and close buttons a finger can hit (the style's are 12 px).

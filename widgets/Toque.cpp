@@ -1,6 +1,8 @@
 #include "Toque.h"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QString>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -25,4 +27,21 @@ public:
 void ListaParaToque(QComboBox* lista)
 {
     lista->setItemDelegate(new TDelegadoToque(lista));
+}
+
+QString EstiloSetasToque()
+{
+    return QStringLiteral(
+               "QAbstractSpinBox { min-height: %1px; padding-right: %2px; }"
+               "QAbstractSpinBox::up-button { subcontrol-origin: border; subcontrol-position: center right;"
+               " width: %1px; height: %1px; }"
+               "QAbstractSpinBox::down-button { subcontrol-origin: border; subcontrol-position: center right;"
+               " width: %1px; height: %1px; position: relative; right: %1px; }")
+        .arg(AlturaToque)
+        .arg(2 * AlturaToque);
+}
+
+void SetasParaToque(QAbstractSpinBox* caixa)
+{
+    caixa->setStyleSheet(EstiloSetasToque());
 }

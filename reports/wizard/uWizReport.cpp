@@ -256,6 +256,7 @@ QWidget* TfrmReportWizard::PaginaCampos()
 {
     auto* conteudo = new QWidget;
     spedtCampos = new QSpinBox(conteudo);
+    SetasParaToque(spedtCampos);
     spedtCampos->setObjectName(QStringLiteral("spedtCampos"));
     spedtCampos->setRange(TEscolhasWizard::MinimoCampos, TEscolhasWizard::MaximoCampos);
     spedtCampos->setMinimumWidth(90);
@@ -264,7 +265,7 @@ QWidget* TfrmReportWizard::PaginaCampos()
     gridCampos->setObjectName(QStringLiteral("gridCampos"));
     gridCampos->horizontalHeader()->hide();
     gridCampos->verticalHeader()->hide();
-    gridCampos->verticalHeader()->setDefaultSectionSize(AlturaToque);
+    gridCampos->verticalHeader()->setDefaultSectionSize(AlturaToque + 1);   // the grid line takes one
     gridCampos->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     gridCampos->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(spedtCampos, &QSpinBox::valueChanged, this, &TfrmReportWizard::NumeroDeCamposMudou);
@@ -507,6 +508,9 @@ void TfrmReportWizard::NumeroDeCamposMudou(int numero)
         if (!gridCampos->item(k, 1)) {
             auto* conteudo = new QTableWidgetItem;
             conteudo->setFlags(Qt::ItemIsEnabled);
+            // Not typed here: the values are filled in the report window for each job.
+            conteudo->setBackground(gridCampos->palette().window());
+            conteudo->setToolTip(QStringLiteral("O conteúdo de cada campo é preenchido na janela de relatório, a cada trabalho."));
             gridCampos->setItem(k, 1, conteudo);
         }
     }

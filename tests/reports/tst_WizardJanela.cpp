@@ -49,7 +49,7 @@ private slots:
     void cancelar_naoGrava();
     void figuras_escolhidaEApagada();
     void centradoNoPai();
-    void fotos();
+    void paginas_alvosDeDedoEImagens();
 
 private:
     TJanelas FJanelas;
@@ -424,10 +424,11 @@ void TstWizardJanela::centradoNoPai()
     QVERIFY((w.geometry().center() - principal.geometry().center()).manhattanLength() <= 10);
 }
 
-void TstWizardJanela::fotos()
+void TstWizardJanela::paginas_alvosDeDedoEImagens()
 {
-    // The pictures of the operator's manual: the logo lies where an operator keeps pictures, in
-    // the (temporary) home folder, and the field shows it as an operator's home would read.
+    // Each page has nothing a finger would miss, and its pictures go to the operator's manual: the
+    // logo lies where an operator keeps pictures, in the (temporary) home folder, and the field
+    // shows it as an operator's home would read.
     const QString imagens = QDir::home().filePath(QStringLiteral("Imagens"));
     QVERIFY(QDir().mkpath(imagens));
     TEscolhasWizard e;
@@ -449,6 +450,8 @@ void TstWizardJanela::fotos()
         QCOMPARE(w.PaginaAtual(), p);
         w.layout()->activate();
         QVERIFY(w.grab().save(saida.filePath(QStringLiteral("wizard-pagina-%1.png").arg(p + 1))));
+        const QStringList pequenos = TesteBase::AlvosPequenos(&w, AlturaToque);
+        QVERIFY2(pequenos.isEmpty(), qPrintable(QStringLiteral("página %1:\n").arg(p + 1) + pequenos.join(u'\n')));
         w.Proximo();
     }
 }
