@@ -283,6 +283,7 @@ void TfrmReport::CriaMenus()
     guias->setCheckable(true);
     guias->setChecked(Canvas->GuiasVisiveis());
     connect(guias, &QAction::toggled, Canvas, &TCanvasDesigner::MostraGuias);
+    connect(Canvas, &TCanvasDesigner::GuiasVisiveisAlteradas, guias, &QAction::setChecked);
     connect(visualizar->addAction(QStringLiteral("Delete Guides")), &QAction::triggered, Canvas, &TCanvasDesigner::ApagaGuias);
     visualizar->addSeparator();
     NovaAcao(visualizar, QStringLiteral("Options..."), &TfrmReport::OptionsClick);

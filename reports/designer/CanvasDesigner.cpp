@@ -276,14 +276,18 @@ void TCanvasDesigner::MostraReguas(bool mostra)
 
 void TCanvasDesigner::MostraGuias(bool mostra)
 {
+    if (FGuiasVisiveis == mostra)
+        return;
     FGuiasVisiveis = mostra;
     viewport()->update();
+    emit GuiasVisiveisAlteradas(mostra);
 }
 
 void TCanvasDesigner::AdicionaGuia(Qt::Orientation orientacao, int posicao)
 {
     (orientacao == Qt::Horizontal ? FGuiasH : FGuiasV) << posicao;
-    FGuiasVisiveis = true;
+    // A guide laid while they are hidden shows them all, and says so (the "Guides" tick).
+    MostraGuias(true);
     viewport()->update();
 }
 

@@ -86,6 +86,8 @@ signals:
     // A tool placed its object; the window returns its tool buttons to selecting.
     void ObjetoInserido(const QString& nome);
     void ZoomAlterado(double zoom);
+    // The guides were shown or hidden (also by laying a new one).
+    void GuiasVisiveisAlteradas(bool visiveis);
 
 protected:
     void drawBackground(QPainter* painter, const QRectF& rect) override;

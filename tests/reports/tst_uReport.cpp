@@ -544,6 +544,28 @@ void TstReport::preview_valoresDeExemplo()
         QTRY_COMPARE(janela.Preview->Documento().Paginas[0].Passos.size(), antes - 1);
     }
 
+    // Find: Enter searches, and the last text comes back selected so typing replaces it.
+    janela.FindClick(false);
+    auto* busca = janela.findChild<TDialogoBusca*>();
+    QVERIFY(busca);
+    QCOMPARE(busca->windowTitle(), QStringLiteral("Localizar"));
+    busca->Texto->setText(QStringLiteral("Certificado"));
+    janela.Documento().Seleciona({});
+    emit busca->Texto->returnPressed();
+    QCOMPARE(janela.Documento().Selecao().size(), 1);
+    janela.FindClick(true);
+    QCOMPARE(busca->windowTitle(), QStringLiteral("Substituir"));
+    QCOMPARE(busca->Texto->selectedText(), QStringLiteral("Certificado"));
+    busca->close();
+
+    // Guides hidden, then a guide laid from a ruler: they show, and the menu's tick says so.
+    QAction* guias = janela.Acao(QStringLiteral("Visualizar"), QStringLiteral("Guides"));
+    guias->setChecked(false);
+    QVERIFY(!janela.Canvas->GuiasVisiveis());
+    janela.Canvas->AdicionaGuia(Qt::Horizontal, 500);
+    QVERIFY(janela.Canvas->GuiasVisiveis());
+    QVERIFY(guias->isChecked());
+
     // The zoom box follows Ctrl+wheel; the file's name stays in the status bar whatever a menu says.
     janela.Paginas->setCurrentIndex(0);
     janela.Canvas->DefineZoom(1.3);
