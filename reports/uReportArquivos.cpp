@@ -94,38 +94,35 @@ bool TfrmReport::CarregaModelo(const TModeloRelatorio& modelo)
 
 bool TfrmReport::AbreModelo(const QString& caminho)
 {
+    // Read first: a file that cannot be opened is said without asking about the work in hand.
+    TModeloRelatorio modelo;
+    QStringList avisos;
+    if (!caminho.isEmpty() && QFileInfo::exists(caminho)) {
+        QString erro;
+        if (!::AbreModelo(caminho, modelo, erro, avisos)) {
+            Dialogos().MessageBox(this, QStringLiteral("Relatório"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
+            Mostra();
+            return false;
+        }
+    }
     // The operator sees what is kept when "Cancelar" is chosen, or what was opened.
     if (!FechaEditorMemo() || !ConfirmaDescarte()) {
         Mostra();
         return false;
     }
-    bool aberto = true;
-    if (caminho.isEmpty() || !QFileInfo::exists(caminho)) {
-        FDocumento->Carrega(TModeloRelatorio());
-        FCaminho = caminho;
-        FNaoSalvo = false;
-    } else {
-        TModeloRelatorio modelo;
-        QString erro;
-        QStringList avisos;
-        if (!::AbreModelo(caminho, modelo, erro, avisos)) {
-            Dialogos().MessageBox(this, QStringLiteral("Relatório"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
-            aberto = false;
-        } else {
-            FDocumento->Carrega(modelo);
-            FCaminho = caminho;
-            FNaoSalvo = false;
-            if (!avisos.isEmpty())
-                Dialogos().MessageBox(this, QStringLiteral("Relatório"),
-                                      QStringLiteral("O modelo \"%1\" foi aberto, mas partes dele foram ignoradas:\n%2")
-                                          .arg(QFileInfo(caminho).fileName(), avisos.mid(0, 10).join(u'\n')),
-                                      TIconeMensagem::Aviso, TBotaoMensagem::Ok);
-        }
-    }
+    // An empty path, or one that names no file yet: a new report that "Save" writes there.
+    FDocumento->Carrega(modelo);
+    FCaminho = caminho;
+    FNaoSalvo = false;
+    if (!avisos.isEmpty())
+        Dialogos().MessageBox(this, QStringLiteral("Relatório"),
+                              QStringLiteral("O modelo \"%1\" foi aberto, mas partes dele foram ignoradas:\n%2")
+                                  .arg(QFileInfo(caminho).fileName(), avisos.mid(0, 10).join(u'\n')),
+                              TIconeMensagem::Aviso, TBotaoMensagem::Ok);
     Paginas->setCurrentIndex(0);
     AtualizaTitulo();
     Mostra();
-    return aberto;
+    return true;
 }
 
 bool TfrmReport::PodeEncerrar()

@@ -83,7 +83,19 @@ void TEditorMemo::AoMudarModelo()
         FUltimo = *o;
         return;
     }
-    // The memo was deleted or renamed: the editor has nothing to write into any more. Asked once the
+    // Renamed (the inspector): the same memo under another name, which the editor follows.
+    for (const TPaginaRelatorio& pagina : FDocumento.Modelo().Paginas)
+        for (const TObjetoRelatorio& outro : pagina.Objetos) {
+            TObjetoRelatorio comoAntes = outro;
+            comoAntes.Nome = FUltimo.Nome;
+            if (outro.Tipo == TTipoObjeto::otMemo && comoAntes == FUltimo) {
+                FMemo = outro.Nome;
+                FUltimo = outro;
+                setWindowTitle(QStringLiteral("Memo - %1").arg(FMemo));
+                return;
+            }
+        }
+    // The memo was deleted: the editor has nothing to write into any more. Asked once the
     // command that did it has finished, so the new memo is a step of its own.
     if (!FSumiu) {
         FSumiu = true;
@@ -98,7 +110,7 @@ void TEditorMemo::MemoSumiu()
         return;   // back again (an undo) before the question
     if (Alterado()
         && Dialogos().MessageBox(this, windowTitle(),
-                                 QStringLiteral("O memo \"%1\" foi apagado ou renomeado. Colocar o texto digitado "
+                                 QStringLiteral("O memo \"%1\" foi apagado. Colocar o texto digitado "
                                                 "num memo novo, onde ele estava?").arg(FMemo),
                                  TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
                == TBotaoMensagem::Sim) {

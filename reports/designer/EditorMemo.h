@@ -9,8 +9,8 @@ class QPlainTextEdit;
 class TDocumentoDesigner;
 
 // The memo's text editor: the text, and the template's variables, inserted as "[Nome]" at the
-// cursor by a double click here or in the data tree. It lives as long as its memo: when the memo is
-// deleted or renamed the editor closes, offering what was typed as a new memo.
+// cursor by a double click here or in the data tree. It lives as long as its memo: it follows the
+// memo when renamed, and when the memo is deleted it closes, offering what was typed as a new memo.
 class TEditorMemo : public QDialog
 {
     Q_OBJECT

@@ -307,12 +307,24 @@ void TstReport::arquivo_editorDoMemoViveComOMemo()
     QTRY_VERIFY(!editor);
     QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Texto, QStringLiteral("de B"));
 
+    // Renamed in the inspector: the editor follows it, and OK writes there.
+    editor = editar();
+    TObjetoRelatorio renomeado = janela.Modelo().Paginas[0].Objetos[0];
+    renomeado.Nome = QStringLiteral("Observacao");
+    QVERIFY(janela.Documento().AlteraObjeto(nome, renomeado));
+    QCOMPARE(editor->Memo(), QStringLiteral("Observacao"));
+    editor->accept();
+    QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Texto, QStringLiteral("digitado"));
+    QTRY_VERIFY(!editor);
+    janela.Documento().Pilha().undo();
+
     // The memo deleted under the editor: the typed text can go into a new memo.
+    janela.Documento().Pilha().undo();
     editor = editar();
     janela.Documento().ApagaSelecao();
     FDialogos->RespostasMensagem.push_back(TBotaoMensagem::Sim);
     QTRY_VERIFY(!editor);
-    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("foi apagado ou renomeado")));
+    QVERIFY(FDialogos->Mensagens().last().contains(QStringLiteral("foi apagado")));
     QCOMPARE(janela.Modelo().Paginas[0].Objetos.size(), 1);
     QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Texto, QStringLiteral("digitado"));
     QCOMPARE(janela.Modelo().Paginas[0].Objetos[0].Geometria, QRect(100, 100, 500, 50));
