@@ -27,6 +27,8 @@
 #include <QUndoStack>
 #include <QUndoView>
 
+#include <functional>
+
 namespace {
 
 // Everything a finger hits in the designer, its menus and its dialogs is at least AlturaToque tall
@@ -48,6 +50,30 @@ QString EstiloToque()
                .arg(AlturaToque)
                .arg(2 * AlturaToque)
            + EstiloSetasToque();
+}
+
+// A zoom box: fixed factors, then the two fits (negative data, never a factor).
+QComboBox* CaixaDeZoom(QWidget* dono, std::function<void()> pagina, std::function<void()> largura,
+                       std::function<void(double)> fator)
+{
+    auto* caixa = new QComboBox(dono);
+    for (int z : {25, 50, 75, 100, 150, 200})
+        caixa->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    caixa->addItem(QStringLiteral("Página inteira"), -1.0);
+    caixa->addItem(QStringLiteral("Largura da página"), -2.0);
+    caixa->setCurrentIndex(caixa->findData(0.75));
+    caixa->setMinimumHeight(AlturaToque);
+    ListaParaToque(caixa);
+    QObject::connect(caixa, &QComboBox::activated, caixa, [caixa, pagina, largura, fator](int i) {
+        const double z = caixa->itemData(i).toDouble();
+        if (z == -1.0)
+            pagina();
+        else if (z == -2.0)
+            largura();
+        else
+            fator(z);
+    });
+    return caixa;
 }
 
 // A dock's title with its float and close buttons a finger can hit (the style's are 12 px).
@@ -99,26 +125,12 @@ TfrmReport::TfrmReport(TJanelas& janelas, QWidget* parent)
     Paginas->addTab(Designer, QStringLiteral("Designer"));
     Paginas->addTab(Preview, QStringLiteral("Preview"));
     // The Preview page's zoom, beside its tab while it is shown.
-    ZoomPreview = new QComboBox(Paginas);
+    ZoomPreview = CaixaDeZoom(Paginas, [this] { Preview->ZoomTodaPagina(); }, [this] { Preview->ZoomLarguraPagina(); },
+                              [this](double z) { Preview->ZoomFator(z); });
     ZoomPreview->setObjectName(QStringLiteral("ZoomPreview"));
-    for (int z : {25, 50, 75, 100, 150, 200})
-        ZoomPreview->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
-    ZoomPreview->addItem(QStringLiteral("Página inteira"), -1.0);
-    ZoomPreview->addItem(QStringLiteral("Largura da página"), -2.0);
-    ZoomPreview->setCurrentIndex(6);
-    ZoomPreview->setMinimumHeight(AlturaToque);
-    ListaParaToque(ZoomPreview);
+    ZoomPreview->setCurrentIndex(ZoomPreview->findData(-1.0));
     ZoomPreview->hide();
     Paginas->setCornerWidget(ZoomPreview, Qt::TopRightCorner);
-    connect(ZoomPreview, &QComboBox::activated, this, [this](int i) {
-        const double z = ZoomPreview->itemData(i).toDouble();
-        if (z == -1.0)
-            Preview->ZoomTodaPagina();
-        else if (z == -2.0)
-            Preview->ZoomLarguraPagina();
-        else
-            Preview->ZoomFator(z);
-    });
     setCentralWidget(Paginas);
 
     CriaDocks();
@@ -331,27 +343,10 @@ void TfrmReport::CriaBarras()
         ferramentas->actions().first()->setChecked(true);
     });
     BarraPadrao->addSeparator();
-    FZoom = new QComboBox(BarraPadrao);
+    FZoom = CaixaDeZoom(BarraPadrao, [this] { Canvas->ZoomParaPagina(); }, [this] { Canvas->ZoomParaLargura(); },
+                        [this](double z) { Canvas->DefineZoom(z); });
     FZoom->setObjectName(QStringLiteral("Zoom"));
-    FZoom->setEditable(false);
-    for (int z : {25, 50, 75, 100, 150, 200})
-        FZoom->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
-    // The fits: negative, never a zoom.
-    FZoom->addItem(QStringLiteral("Página inteira"), -1.0);
-    FZoom->addItem(QStringLiteral("Largura da página"), -2.0);
-    FZoom->setCurrentIndex(2);
-    FZoom->setMinimumHeight(AlturaToque);
-    ListaParaToque(FZoom);
     BarraPadrao->addWidget(FZoom);
-    connect(FZoom, &QComboBox::activated, this, [this](int i) {
-        const double z = FZoom->itemData(i).toDouble();
-        if (z == -1.0)
-            Canvas->ZoomParaPagina();
-        else if (z == -2.0)
-            Canvas->ZoomParaLargura();
-        else
-            Canvas->DefineZoom(z);
-    });
     connect(Canvas, &TCanvasDesigner::ZoomAlterado, this, &TfrmReport::MostraZoom);
     Canvas->DefineZoom(0.75);
     for (QToolBar* b : {BarraPadrao})

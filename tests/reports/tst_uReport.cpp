@@ -578,6 +578,12 @@ void TstReport::preview_valoresDeExemplo()
     QVERIFY(janela.Canvas->GuiasVisiveis());
     QVERIFY(guias->isChecked());
 
+    // The Preview page has its own zoom beside its tab, with the two fits.
+    janela.Paginas->setCurrentWidget(janela.Preview);
+    QVERIFY(janela.ZoomPreview->isVisibleTo(&janela));
+    emit janela.ZoomPreview->activated(janela.ZoomPreview->findData(-2.0));
+    QCOMPARE(janela.Preview->ModoZoom(), TPreviewRelatorio::TModoZoom::mzLarguraPagina);
+
     // The zoom box follows Ctrl+wheel; the file's name stays in the status bar whatever a menu says.
     janela.Paginas->setCurrentIndex(0);
     janela.Canvas->DefineZoom(1.3);
