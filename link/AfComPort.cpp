@@ -124,6 +124,7 @@ void TAfComPort::Open()
     FPorta.clearError();
     FPerdaAnunciada = false;
     ++FAbertura;
+    emit Aberta(this);
 }
 
 void TAfComPort::Close()

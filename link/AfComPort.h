@@ -56,6 +56,8 @@ public:
 signals:
     // Bytes are waiting; the handler reads them all with ReadString and never relies on the count.
     void DataRecived(TAfComPort* sender, qint64 quantidade);
+    // The port opened (a new opening, not one already open).
+    void Aberta(TAfComPort* sender);
     // The device went away while open (unplugged adapter, peer closed); the port has closed
     // itself. Sent once per opening.
     void PortaPerdida(TAfComPort* sender, const QString& mensagem);

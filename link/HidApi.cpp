@@ -7,6 +7,8 @@
 #include <QPointer>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <hidapi/hidapi.h>
 #include <thread>
 
@@ -59,13 +61,25 @@ protected:
         return lista;
     }
 
-    bool Abre(const THidDevice& device) override
+    bool Abre(const THidDevice& device, QString& motivo) override
     {
-        if (!FIniciada || FLeitores.contains(device.Caminho))
+        if (!FIniciada) {
+            motivo = QStringLiteral("a biblioteca HID não iniciou");
             return false;
+        }
+        if (FLeitores.contains(device.Caminho)) {
+            motivo = QStringLiteral("já está sendo lido");
+            return false;
+        }
+        errno = 0;
         hid_device* h = hid_open_path(device.Caminho.toLocal8Bit().constData());
-        if (!h)
+        if (!h) {
+            // On Linux the node is root's until the station's udev rule is installed.
+            motivo = errno == EACCES || errno == EPERM
+                         ? QStringLiteral("sem permissão de acesso (falta a regra udev do VX520)")
+                         : errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("não abriu");
             return false;
+        }
         auto leitor = std::make_shared<TLeitor>();
         leitor->Handle = h;
         const bool comId = UsaIdDeRelatorio(DescritorDoNo(device.Caminho));

@@ -33,11 +33,17 @@ void THidDeviceController::Enumerate()
 
 bool THidDeviceController::CheckOutByID(THidDevice& device, quint16 vendorID, quint16 productID)
 {
+    FUltimaFalha.clear();
     for (const THidDevice& d : Dispositivos()) {
         if (d.VendorID != vendorID || d.ProductID != productID || FReivindicados.contains(d.Caminho))
             continue;
-        if (!Abre(d))
+        QString motivo;
+        if (!Abre(d, motivo)) {
+            if (FUltimaFalha.isEmpty())
+                FUltimaFalha = QStringLiteral("%1: %2").arg(d.Caminho, motivo.isEmpty() ? QStringLiteral("não abriu") : motivo);
             continue;
+        }
+        FUltimaFalha.clear();
         FReivindicados.append(d.Caminho);
         device = d;
         return true;
@@ -95,6 +101,17 @@ void THidDeviceController::EntregaRelatorio(const QString& caminho, quint8 repor
 
 void THidDeviceController::LeituraFalhou(const QString& caminho)
 {
-    if (FReivindicados.contains(caminho))
-        DeviceChange();
+    if (!FReivindicados.contains(caminho))
+        return;
+    FReivindicados.removeAll(caminho);
+    const auto d = std::find_if(FDispositivos.cbegin(), FDispositivos.cend(),
+                                [&](const THidDevice& e) { return e.Caminho == caminho; });
+    THidDevice perdido = d != FDispositivos.cend() ? *d : THidDevice{caminho, 0, 0, QString()};
+    Fecha(perdido);
+    // Left out of the list, so a device already back on the node is an arrival at the next listing.
+    if (d != FDispositivos.cend())
+        FDispositivos.removeAt(d - FDispositivos.cbegin());
+    if (OnDeviceUnplug)
+        OnDeviceUnplug(perdido);
+    DeviceChange();
 }

@@ -42,8 +42,11 @@ public:
     void Enumerate();
     // Claims the first present and unclaimed device with this vendor and product into `device`
     // and starts reading it. False (and `device` left as it was) when there is none or it cannot
-    // be opened (no permission, gone meanwhile).
+    // be opened (no permission, gone meanwhile); UltimaFalha() then says which node and why.
     bool CheckOutByID(THidDevice& device, quint16 vendorID, quint16 productID);
+    // Why the last CheckOutByID claimed nothing: "/dev/hidraw3: sem permissão de acesso", or empty
+    // when no such device was present.
+    QString UltimaFalha() const { return FUltimaFalha; }
     // Stops reading a claimed device and empties the variable.
     void CheckIn(THidDevice& device);
     // The devices present may have changed (the USB watcher saw a HID node come or go): lists
@@ -57,15 +60,18 @@ public:
 protected:
     // The devices present now.
     virtual QList<THidDevice> ListaDispositivos() = 0;
-    // Starts delivering the device's reports (through EntregaRelatorio); false when it cannot.
-    virtual bool Abre(const THidDevice& device) = 0;
+    // Starts delivering the device's reports (through EntregaRelatorio); false, with the reason in
+    // motivo (Portuguese, for the operator), when it cannot.
+    virtual bool Abre(const THidDevice& device, QString& motivo) = 0;
     // Stops reading the device; no report of it is delivered afterwards.
     virtual void Fecha(const THidDevice& device) = 0;
 
     // A backend hands over one input report of a claimed device, on the UI thread: the report ID
     // first, then the payload, as the controller's users expect it.
     void EntregaRelatorio(const QString& caminho, quint8 reportID, QByteArrayView dados);
-    // Reading a claimed device failed (it was pulled out): the list is looked at again.
+    // Reading a claimed device failed (it was pulled out): it is released and its unplug told,
+    // whatever the next listing shows (it may be back on the same node already, and is then told
+    // as an arrival, to be claimed again); then the list is looked at again.
     void LeituraFalhou(const QString& caminho);
 
 private:
@@ -74,4 +80,5 @@ private:
     QList<THidDevice> FDispositivos;
     QList<QString> FReivindicados;
     bool FListado = false;
+    QString FUltimaFalha;
 };

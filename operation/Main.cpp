@@ -158,6 +158,16 @@ void TfrmMain::LigaPortas()
     connect(&FComPort, &TAfComPort::DataRecived, this, &TfrmMain::ComPortDataRecived);
     connect(&FComPortSaida, &TAfComPort::DataRecived, this, &TfrmMain::ComPortSaidaDataRecived);
     connect(&FComPort, &TAfComPort::PortaPerdida, this, &TfrmMain::ComPortPerdida);
+    // A record cut off by the port closing is never finished by the bytes of the next opening.
+    connect(&FComPort, &TAfComPort::Aberta, this, [this] { DescartaRegistroParcial(); });
+}
+
+void TfrmMain::DescartaRegistroParcial()
+{
+    // The buffer is shared by serial and HID: when the transport changes (a port opened or lost,
+    // a HID device claimed or unplugged) half a record of the old one would be spliced onto the
+    // next one's bytes, and a stale plane value averaged with a fresh phase.
+    FEstadoLink.BufferRegistro.clear();
 }
 
 void TfrmMain::LeConfiguracoes()
@@ -380,6 +390,7 @@ void TfrmMain::ComPortDataRecived()
 
 void TfrmMain::ComPortPerdida(TAfComPort*, const QString& mensagem)
 {
+    DescartaRegistroParcial();
     pnSerialPort->setText(mensagem);
     // Not found any more: the silence supervision's re-arm searches again and finds the
     // interface wherever it comes back, with no action of the operator.

@@ -212,6 +212,7 @@ private:
     TConfigPrincipal ConfigPrincipal() const;
     void GuardaGeometriaNormal();
     void ProcessaRegistro(const TRegistro& registro);
+    void DescartaRegistroParcial();
 
     TJanelas& FJanelas;
     TEstadoBalanceamento FEstado;

@@ -46,8 +46,22 @@ bool TfrmMain::HidDeviceControllerEnumerate(const THidDevice& HidDev)
 {
     if (!EhAInterface(HidDev))
         return true;
-    if (CurrentDevice.Vazio())
-        FHidDeviceController->CheckOutByID(CurrentDevice, VendorVX520, ProdutoVX520);
+    if (CurrentDevice.Vazio()) {
+        if (!FHidDeviceController->CheckOutByID(CurrentDevice, VendorVX520, ProdutoVX520)) {
+            // Present but not ours to read (on Linux: no udev rule, the node is root's). The serial
+            // link and the search stay as they were, and the operator learns why.
+            const QString falha = FHidDeviceController->UltimaFalha();
+            pnSerialPort->setText(QStringLiteral("VX520 HID sem acesso "));
+            pnSerialPort->setToolTip(falha);
+            if (AoStatusOpcoes)
+                AoStatusOpcoes(QStringLiteral("VX520 HID encontrado, mas não pôde ser aberto: %1. Veja \"Acesso ao "
+                                              "dispositivo (regra udev)\" na Ajuda.")
+                                   .arg(falha.isEmpty() ? HidDev.Caminho : falha));
+            return true;
+        }
+        DescartaRegistroParcial();
+    }
+    pnSerialPort->setToolTip(QString());
     if (HabilitaSerial)
         HabilitaSerial(false);
     FEstadoLink.Respondeu = true;
@@ -76,8 +90,10 @@ void TfrmMain::HidDeviceControllerDeviceUnplug(const THidDevice& HidDev)
     if (!EhAInterface(HidDev))
         return;
     // Only the device that went away is released: a second interface still claimed keeps reading.
-    if (HidDev.Caminho == CurrentDevice.Caminho)
+    if (HidDev.Caminho == CurrentDevice.Caminho) {
         FHidDeviceController->CheckIn(CurrentDevice);
+        DescartaRegistroParcial();
+    }
     pnSerialPort->setText(QStringLiteral("VX520 HID removido "));
 }
 

@@ -9,6 +9,7 @@ public:
     QList<THidDevice> Presentes;
     QList<QString> Abertos;       // devices being read now
     bool RecusaAbrir = false;     // opening fails (no permission)
+    int Aberturas = 0;            // successful openings so far
 
     void Pluga(const THidDevice& d)
     {
@@ -28,14 +29,21 @@ public:
 
 protected:
     QList<THidDevice> ListaDispositivos() override { return Presentes; }
-    bool Abre(const THidDevice& d) override
+    bool Abre(const THidDevice& d, QString& motivo) override
     {
-        if (RecusaAbrir)
+        if (RecusaAbrir) {
+            motivo = QStringLiteral("sem permissão de acesso (falta a regra udev do VX520)");
             return false;
+        }
         Abertos.append(d.Caminho);
+        ++Aberturas;
         return true;
     }
     void Fecha(const THidDevice& d) override { Abertos.removeAll(d.Caminho); }
+
+public:
+    // Reading the device failed mid-read, as a backend's reader thread says it.
+    void FalhaLeitura(const THidDevice& d) { LeituraFalhou(d.Caminho); }
 };
 
 inline THidDevice InterfaceHid(const QString& caminho = QStringLiteral("/dev/hidraw3"))

@@ -24,6 +24,9 @@ private slots:
     void interfacePresenteNaPartidaAssumeOLink();
     void outroFabricanteIgnorado();
     void desplugaEPlugaDeNovo();
+    void semAcessoNaoTomaOLink();
+    void leituraFalhaSoltaEPegaDeNovo();
+    void registroPartidoNaoPassaDePortaEmPorta();
     void leiturasHidIguaisAsSeriais();
     void usbConectouEDesconectou();
 };
@@ -183,8 +186,79 @@ void TstPrincipalHid::desplugaEPlugaDeNovo()
     t.Hid->Pluga(InterfaceHid(QStringLiteral("/dev/hidraw4")));
     QCOMPARE(t.Janela->CurrentDevice, InterfaceHid(QStringLiteral("/dev/hidraw4")));
     QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID OK "));
-    t.Hid->Envia(InterfaceHid(QStringLiteral("/dev/hidraw4")), "5\rE900\r");
-    QCOMPARE(t.Logs, (QStringList{QStringLiteral("A1,5 (Amplitude)"), QStringLiteral("E900 (RPM)")}));
+    // The "A1." cut off by the unplug is not finished by the new device's bytes.
+    t.Hid->Envia(InterfaceHid(QStringLiteral("/dev/hidraw4")), "A13.1\rE900\r");
+    QCOMPARE(t.Logs, (QStringList{QStringLiteral("A13,1 (Amplitude)"), QStringLiteral("E900 (RPM)")}));
+}
+
+// The interface is there but its node cannot be opened (on Linux: no udev rule). Nothing is read
+// from it, so the serial link and the search stay as they were, and the operator is told why.
+void TstPrincipalHid::semAcessoNaoTomaOLink()
+{
+    TPtyTeste pty;
+    QVERIFY(pty.Valido());
+    QVERIFY(pty.Registra(41));
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TJanelaHid t;
+    t.Janela->ComPort().SetComNumber(41);
+    t.Janela->ComPort().Open();
+    t.Hid->RecusaAbrir = true;
+    t.Hid->Pluga(InterfaceHid());
+    QVERIFY(t.Janela->CurrentDevice.Vazio());
+    QVERIFY(t.Janela->ComPort().Active());
+    QVERIFY(t.Serial.isEmpty());
+    QVERIFY(!t.Janela->EstadoLink().PortaEncontrada);
+    QVERIFY(!t.Janela->EstadoLink().Respondeu);
+    QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID sem acesso "));
+    QCOMPARE(t.StatusOpcoes.size(), 1);
+    QVERIFY2(t.StatusOpcoes[0].contains(QStringLiteral("/dev/hidraw3: sem permissão de acesso"))
+                 && t.StatusOpcoes[0].contains(QStringLiteral("regra udev")),
+             qPrintable(t.StatusOpcoes[0]));
+    // Readable again (the rule installed, the interface plugged back in): it takes the link.
+    t.Hid->RecusaAbrir = false;
+    t.Hid->Despluga(InterfaceHid());
+    t.Hid->Pluga(InterfaceHid());
+    QCOMPARE(t.Janela->CurrentDevice, InterfaceHid());
+    QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID OK "));
+    QVERIFY(!t.Janela->ComPort().Active());
+}
+
+// A read that fails (the interface bounced) releases the device and says so, whatever the next
+// listing shows; back on the same node, it is claimed again and read.
+void TstPrincipalHid::leituraFalhaSoltaEPegaDeNovo()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TJanelaHid t({InterfaceHid()});
+    QCOMPARE(t.Hid->Aberturas, 1);
+    t.Hid->Envia(InterfaceHid(), "A1.");
+    t.Hid->FalhaLeitura(InterfaceHid());   // still listed: back already
+    QCOMPARE(t.Hid->Aberturas, 2);
+    QCOMPARE(t.Hid->Abertos, QStringList{InterfaceHid().Caminho});
+    QCOMPARE(t.Janela->CurrentDevice, InterfaceHid());
+    t.Hid->Envia(InterfaceHid(), "A2.5\r");
+    QCOMPARE(t.Logs, QStringList{QStringLiteral("A2,5 (Amplitude)")});
+
+    // Gone for good: released, and the window says it was removed.
+    t.Hid->Presentes.clear();
+    t.Hid->FalhaLeitura(InterfaceHid());
+    QVERIFY(t.Hid->Abertos.isEmpty());
+    QVERIFY(t.Janela->CurrentDevice.Vazio());
+    QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID removido "));
+}
+
+// Half a record in the buffer when the serial port opens again is dropped, not spliced.
+void TstPrincipalHid::registroPartidoNaoPassaDePortaEmPorta()
+{
+    TPtyTeste pty;
+    QVERIFY(pty.Valido());
+    QVERIFY(pty.Registra(41));
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TJanelaHid t;
+    t.Janela->Leitor().Processa(QByteArray("A12."));
+    t.Janela->ComPort().SetComNumber(41);
+    t.Janela->ComPort().Open();
+    t.Janela->Leitor().Processa(QByteArray("A13.1\r"));
+    QCOMPARE(t.Logs, QStringList{QStringLiteral("A13,1 (Amplitude)")});
 }
 
 void TstPrincipalHid::leiturasHidIguaisAsSeriais()
