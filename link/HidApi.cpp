@@ -137,10 +137,8 @@ private:
 
     void Entrega(const QString& caminho, const QByteArray& relatorio, bool comId)
     {
-        if (comId && !relatorio.isEmpty())
-            EntregaRelatorio(caminho, quint8(relatorio.front()), QByteArrayView(relatorio).sliced(1));
-        else
-            EntregaRelatorio(caminho, 0, relatorio);
+        const auto [id, dados] = SeparaIdDeRelatorio(relatorio, comId);
+        EntregaRelatorio(caminho, id, dados);
     }
 
     void Perdido(const QString& caminho) { LeituraFalhou(caminho); }
@@ -174,4 +172,11 @@ bool UsaIdDeRelatorio(QByteArrayView descritor)
         i += 1 + tamanho;
     }
     return false;
+}
+
+std::pair<quint8, QByteArrayView> SeparaIdDeRelatorio(QByteArrayView relatorio, bool comId)
+{
+    if (!comId || relatorio.isEmpty())
+        return {quint8(0), relatorio};
+    return {quint8(relatorio.front()), relatorio.sliced(1)};
 }

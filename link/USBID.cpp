@@ -125,3 +125,17 @@ TAvisoUsb TEventosUsb::Trata(const QString& acao, const TPropriedadesUsb& p)
     }
     return aviso;
 }
+
+void TUsbClass::TrataEvento(const QString& acao, const TPropriedadesUsb& propriedades)
+{
+    if (OnEvento)
+        OnEvento(acao, propriedades);
+    const TAvisoUsb aviso = FEventos.Trata(acao, propriedades);
+    if (aviso.MudouHid && OnHidChange)
+        OnHidChange();
+    if (aviso.Tipo == TAvisoUsb::TTipo::Nenhum)
+        return;
+    const TOnUsbChangeEvent& evento = aviso.Tipo == TAvisoUsb::TTipo::Chegada ? OnUsbInsertion : OnUsbRemoval;
+    if (evento)
+        evento(this, aviso.Descricao.DevType, aviso.Descricao.DriverName, aviso.Descricao.FriendlyName);
+}

@@ -85,8 +85,13 @@ public:
     // monitor (then nothing is ever reported).
     QString Fonte() const;
 
+    // One device event as the monitor reads it: told to OnEvento, then turned into an arrival, a
+    // removal and a HID change for the handlers above. The tests hand events in here too.
+    void TrataEvento(const QString& acao, const TPropriedadesUsb& propriedades);
+
     class TImplementacao;
 
 private:
+    TEventosUsb FEventos;
     std::unique_ptr<TImplementacao> FImpl;
 };

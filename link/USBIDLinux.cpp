@@ -60,7 +60,6 @@ private:
     udev* FUdev = nullptr;
     udev_monitor* FMonitor = nullptr;
     std::unique_ptr<QSocketNotifier> FNotificador;
-    TEventosUsb FEventos;
 };
 
 TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
@@ -92,7 +91,7 @@ TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
         udev_enumerate_scan_devices(lista);
         for (udev_list_entry* e = udev_enumerate_get_list_entry(lista); e; e = udev_list_entry_get_next(e)) {
             if (udev_device* d = udev_device_new_from_syspath(FUdev, udev_list_entry_get_name(e))) {
-                FEventos.Conhece(Propriedades(d));
+                FDono.FEventos.Conhece(Propriedades(d));
                 udev_device_unref(d);
             }
         }
@@ -116,18 +115,7 @@ void TUsbClass::TImplementacao::Le()
         const QString acao = Texto(udev_device_get_action(d));
         const TPropriedadesUsb propriedades = Propriedades(d);
         udev_device_unref(d);
-
-        if (FDono.OnEvento)
-            FDono.OnEvento(acao, propriedades);
-        const TAvisoUsb aviso = FEventos.Trata(acao, propriedades);
-        if (aviso.MudouHid && FDono.OnHidChange)
-            FDono.OnHidChange();
-        if (aviso.Tipo == TAvisoUsb::TTipo::Nenhum)
-            continue;
-        const TOnUsbChangeEvent& evento =
-            aviso.Tipo == TAvisoUsb::TTipo::Chegada ? FDono.OnUsbInsertion : FDono.OnUsbRemoval;
-        if (evento)
-            evento(&FDono, aviso.Descricao.DevType, aviso.Descricao.DriverName, aviso.Descricao.FriendlyName);
+        FDono.TrataEvento(acao, propriedades);
     }
 }
 

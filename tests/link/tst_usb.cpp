@@ -18,6 +18,8 @@ private slots:
     void controlador_chegadasESaidas();
     void usaIdDeRelatorio_data();
     void usaIdDeRelatorio();
+    void separaIdDeRelatorio_data();
+    void separaIdDeRelatorio();
     void hidapi_enumeraSemDispositivo();
 
     void descricao_data();
@@ -117,6 +119,30 @@ void TstUsb::usaIdDeRelatorio()
     QFETCH(QByteArray, descritor);
     QFETCH(bool, comId);
     QCOMPARE(UsaIdDeRelatorio(descritor), comId);
+}
+
+void TstUsb::separaIdDeRelatorio_data()
+{
+    QTest::addColumn<QByteArray>("relatorio");
+    QTest::addColumn<bool>("comId");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QByteArray>("dados");
+    QTest::newRow("sem ID: tudo é dado") << QByteArray("E1200\r") << false << 0 << QByteArray("E1200\r");
+    QTest::newRow("com ID 1") << QByteArray("\x01" "E1200\r") << true << 1 << QByteArray("E1200\r");
+    QTest::newRow("com ID, só o ID") << QByteArray("\x02") << true << 2 << QByteArray();
+    QTest::newRow("com ID, vazio") << QByteArray() << true << 0 << QByteArray();
+    QTest::newRow("sem ID, primeiro byte zero") << QByteArray("\0E9", 3) << false << 0 << QByteArray("\0E9", 3);
+}
+
+void TstUsb::separaIdDeRelatorio()
+{
+    QFETCH(QByteArray, relatorio);
+    QFETCH(bool, comId);
+    QFETCH(int, id);
+    QFETCH(QByteArray, dados);
+    const auto [obtido, resto] = SeparaIdDeRelatorio(relatorio, comId);
+    QCOMPARE(int(obtido), id);
+    QCOMPARE(resto.toByteArray(), dados);
 }
 
 void TstUsb::hidapi_enumeraSemDispositivo()

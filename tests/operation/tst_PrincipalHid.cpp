@@ -29,6 +29,7 @@ private slots:
     void registroPartidoNaoPassaDePortaEmPorta();
     void leiturasHidIguaisAsSeriais();
     void usbConectouEDesconectou();
+    void hidPeloObservadorUsb();
 };
 
 namespace {
@@ -319,6 +320,31 @@ void TstPrincipalHid::usbConectouEDesconectou()
     QVERIFY(j.ComPort().Active());
     j.USBDesconectou(&j.UsbDevice(), QStringLiteral("Porta de Comunicação VX520"), {}, {});
     QVERIFY(!j.ComPort().Active());
+}
+
+// Plugging is heard only by the USB watcher: its hidraw event makes the HID side list again, claim
+// the interface that came, and release the one that went.
+void TstPrincipalHid::hidPeloObservadorUsb()
+{
+    TFormatoLocalTemporario formato(FormatoPtBR());
+    TJanelaHid t;
+    const TPropriedadesUsb no{{QStringLiteral("SUBSYSTEM"), QStringLiteral("hidraw")},
+                              {QStringLiteral("DEVPATH"), QStringLiteral("/devices/pci0000:00/usb1/1-2/hidraw/hidraw3")},
+                              {QStringLiteral("DEVNAME"), QStringLiteral("/dev/hidraw3")}};
+    // The node is there, but the HID library has heard nothing of it yet.
+    t.Hid->Presentes = {InterfaceHid()};
+    QVERIFY(t.Janela->CurrentDevice.Vazio());
+    t.Janela->UsbDevice().TrataEvento(QStringLiteral("add"), no);
+    QCOMPARE(t.Janela->CurrentDevice, InterfaceHid());
+    QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID OK "));
+    t.Hid->Envia(InterfaceHid(), "E1200\r");
+    QCOMPARE(t.Logs, QStringList{QStringLiteral("E1200 (RPM)")});
+
+    t.Hid->Presentes.clear();
+    t.Janela->UsbDevice().TrataEvento(QStringLiteral("remove"), no);
+    QVERIFY(t.Janela->CurrentDevice.Vazio());
+    QVERIFY(t.Hid->Abertos.isEmpty());
+    QCOMPARE(t.Janela->pnSerialPort->text(), QStringLiteral("VX520 HID removido "));
 }
 
 VX520_TEST_MAIN(TstPrincipalHid)
