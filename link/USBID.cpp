@@ -60,8 +60,10 @@ TDescricaoUsb DescricaoUsb(const TPropriedadesUsb& p)
     QString vendor;
     QString produto;
     Identificacao(p, vendor, produto);
-    if ((subsistema == u"tty" || subsistema == u"hidraw") && vendor == u"04d8" && produto == u"f1a5")
-        return {QStringLiteral("Porta de Comunicação VX520"), {}, {}};
+    if (subsistema == u"tty" && vendor == u"04d8" && produto == u"f1a5")
+        return {DescricaoPortaVX520, {}, {}};
+    if (subsistema == u"hidraw" && vendor == u"04d8" && produto == u"f1a5")
+        return {DescricaoHidVX520, {}, {}};
 
     if (subsistema == u"tty") {
         const QString driver = p.value(QStringLiteral("ID_USB_DRIVER"));

@@ -21,10 +21,18 @@ struct TDescricaoUsb
     bool operator==(const TDescricaoUsb&) const = default;
 };
 
+// How the interface's own nodes are described: by this watcher on Linux, and on Windows by the
+// driver descriptions drvinstall registers (mchpcdc.inf, merVX580.inf), which hold the same texts.
+// The serial port's names both texts the main window's decisions look for, so plugging it in
+// searches for the interface (when it was last found over USB) and unplugging it closes the port;
+// the HID node's is neither (the HID side hears of it through OnHidChange).
+inline const QString DescricaoPortaVX520 = QStringLiteral("Porta de Comunicação VX520 (Communications Port)");
+inline const QString DescricaoHidVX520 = QStringLiteral("Interface de medição VX520");
+
 // The description of a device from its properties, in the texts the main window looks for: a
 // USB-serial converter "USB Serial Converter", a CDC ACM port "Communications Port", the
-// interface itself (04D8:F1A5) "Porta de Comunicação VX520", a USB disk its description and name.
-// All empty for anything else.
+// interface's port DescricaoPortaVX520 and its HID node DescricaoHidVX520, a USB disk its
+// description and name. All empty for anything else.
 TDescricaoUsb DescricaoUsb(const TPropriedadesUsb& propriedades);
 
 // What one device event means for the watcher's owner.

@@ -60,9 +60,16 @@ fi
 
 case $caso in
     ambos)
-        # Windows (wine) holds its own copies of both descriptions now.
-        for texto in "Interface VX520 (porta serial USB)" "Interface de medicao VX520"; do
-            if ! grep -qlF "$texto" "$WINEPREFIX"/drive_c/windows/inf/*.inf 2>/dev/null; then
+        # Windows (wine) holds its own copies of both descriptions now (Unicode files, as shipped).
+        for texto in "Porta de Comunicação VX520 (Communications Port)" "Interface de medição VX520"; do
+            achou=0
+            for inf in "$WINEPREFIX"/drive_c/windows/inf/*.inf; do
+                if iconv -f UTF-16 -t UTF-8 "$inf" 2>/dev/null | grep -qF "$texto"; then
+                    achou=1
+                    break
+                fi
+            done
+            if [ $achou = 0 ]; then
                 echo "no registered copy holds \"$texto\""
                 falhou=1
             fi

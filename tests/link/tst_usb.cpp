@@ -4,6 +4,8 @@
 #include "USBID.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <unistd.h>
 
@@ -28,6 +30,8 @@ private slots:
     void decisoes();
     void eventos_saidaDescritaComoChegou();
     void monitor_leUmEventoDoKernel();
+    void drivers_descricoesQueOObservadorReconhece_data();
+    void drivers_descricoesQueOObservadorReconhece();
 };
 
 namespace {
@@ -171,7 +175,7 @@ void TstUsb::descricao_data()
 
     const QString conversor = QStringLiteral("USB Serial Converter");
     const QString acm = QStringLiteral("Communications Port");
-    const QString vx = QStringLiteral("Porta de Comunicação VX520");
+    const QString vx = DescricaoPortaVX520;
     auto tty = [](const QString& no, const QString& driver, const QString& vid = {}, const QString& pid = {}) {
         TPropriedadesUsb p{{QStringLiteral("SUBSYSTEM"), QStringLiteral("tty")},
                            {QStringLiteral("DEVNAME"), no}};
@@ -193,7 +197,7 @@ void TstUsb::descricao_data()
     QTest::newRow("a interface HID, sem pai USB")
         << TPropriedadesUsb{{QStringLiteral("SUBSYSTEM"), QStringLiteral("hidraw")},
                             {QStringLiteral("HID_ID"), QStringLiteral("0003:000004D8:0000F1A5")}}
-        << vx << QString() << QString();
+        << DescricaoHidVX520 << QString() << QString();
     QTest::newRow("outro HID")
         << TPropriedadesUsb{{QStringLiteral("SUBSYSTEM"), QStringLiteral("hidraw")},
                             {QStringLiteral("HID_ID"), QStringLiteral("0003:0000046D:0000C077")}}
@@ -276,7 +280,7 @@ void TstUsb::eventos_saidaDescritaComoChegou()
     interfaceAcm.insert(QStringLiteral("ID_MODEL_ID"), QStringLiteral("f1a5"));
     interfaceAcm.insert(QStringLiteral("ID_USB_DRIVER"), QStringLiteral("cdc_acm"));
     eventos.Conhece(interfaceAcm); // present at start
-    const TDescricaoUsb vx{QStringLiteral("Porta de Comunicação VX520"), {}, {}};
+    const TDescricaoUsb vx{DescricaoPortaVX520, {}, {}};
     const TDescricaoUsb conversor{QStringLiteral("USB Serial Converter"), {}, {}};
 
     QCOMPARE(eventos.Trata(QStringLiteral("change"), interfaceAcm), TAvisoUsb{});
@@ -291,9 +295,10 @@ void TstUsb::eventos_saidaDescritaComoChegou()
              (TAvisoUsb{T::Saida, conversor, false}));
     TPropriedadesUsb hid = nucleo(hidraw, QStringLiteral("hidraw"), QStringLiteral("hidraw0"));
     hid.insert(QStringLiteral("HID_ID"), QStringLiteral("0003:000004D8:0000F1A5"));
-    QCOMPARE(eventos.Trata(QStringLiteral("add"), hid), (TAvisoUsb{T::Chegada, vx, true}));
+    const TDescricaoUsb vxHid{DescricaoHidVX520, {}, {}};
+    QCOMPARE(eventos.Trata(QStringLiteral("add"), hid), (TAvisoUsb{T::Chegada, vxHid, true}));
     QCOMPARE(eventos.Trata(QStringLiteral("remove"), nucleo(hidraw, QStringLiteral("hidraw"), QStringLiteral("hidraw0"))),
-             (TAvisoUsb{T::Saida, vx, true}));
+             (TAvisoUsb{T::Saida, vxHid, true}));
     QCOMPARE(eventos.Trata(QStringLiteral("add"), nucleo(QStringLiteral("/devices/virtual/tty/tty5"), QStringLiteral("tty"),
                                                          QStringLiteral("tty5"))),
              TAvisoUsb{});
@@ -324,6 +329,58 @@ void TstUsb::monitor_leUmEventoDoKernel()
     QTRY_VERIFY_WITH_TIMEOUT(!lidos.filter(esperado).isEmpty(), 5000);
     QVERIFY2(lidos.filter(QStringLiteral("tty0")).size() >= 1, qPrintable(lidos.join(u'|')));
     QCOMPARE(insercoes, 0); // a change is neither an arrival nor a removal
+}
+
+// The descriptions Windows shows for the interface come from the driver files drvinstall
+// registers: each names the interface's node as this watcher does on Linux, and the main window's
+// decisions on it are the same on both systems.
+void TstUsb::drivers_descricoesQueOObservadorReconhece_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("descricao");
+    QTest::addColumn<bool>("buscaAoChegar");   // with VersaoHardware "USB"
+    QTest::addColumn<bool>("fechaAoSair");
+    QTest::newRow("porta serial") << "mchpcdc.inf" << DescricaoPortaVX520 << true << true;
+    QTest::newRow("HID") << "merVX580.inf" << DescricaoHidVX520 << false << false;
+}
+
+void TstUsb::drivers_descricoesQueOObservadorReconhece()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QString, descricao);
+    QFETCH(bool, buscaAoChegar);
+    QFETCH(bool, fechaAoSair);
+    QFile f(TesteBase::Fixture(QStringLiteral("../../drvinstall/") + arquivo));
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(f.fileName()));
+    const QByteArray bytes = f.readAll();
+    // Windows reads a description with accents from a Unicode file: UTF-16 LE with its mark.
+    QVERIFY(bytes.startsWith("\xFF\xFE"));
+    QStringDecoder utf16(QStringDecoder::Utf16LE);
+    const QString texto = utf16(bytes.mid(2));
+    QVERIFY(!utf16.hasError());
+
+    // The key of the device's line ("%Chave%=secao,HID\\VID_04D8&PID_F1A5"), then its [Strings] value.
+    const QRegularExpressionMatch linha =
+        QRegularExpression(QStringLiteral("^%(\\w+)%=\\w+,\\w+\\\\VID_04D8&PID_F1A5"), QRegularExpression::MultilineOption)
+            .match(texto);
+    QVERIFY(linha.hasMatch());
+    const QString strings = texto.mid(texto.indexOf(QStringLiteral("[Strings]")));
+    const QRegularExpressionMatch valor =
+        QRegularExpression(QStringLiteral("^%1=\"([^\"]*)\"").arg(linha.captured(1)), QRegularExpression::MultilineOption)
+            .match(strings);
+    QVERIFY(valor.hasMatch());
+    QCOMPARE(valor.captured(1), descricao);
+
+    QCOMPARE(UsbConectouBuscaPorta(descricao, QStringLiteral("USB")), buscaAoChegar);
+    QVERIFY(!UsbConectouBuscaPorta(descricao, QStringLiteral("Serial")));
+    QCOMPARE(UsbDesconectouFechaPorta(descricao), fechaAoSair);
+    // Linux says the same of the same node.
+    const bool porta = arquivo == u"mchpcdc.inf";
+    const TPropriedadesUsb no{{QStringLiteral("SUBSYSTEM"), porta ? QStringLiteral("tty") : QStringLiteral("hidraw")},
+                              {QStringLiteral("ID_VENDOR_ID"), QStringLiteral("04d8")},
+                              {QStringLiteral("ID_MODEL_ID"), QStringLiteral("f1a5")},
+                              {QStringLiteral("DEVNAME"), porta ? QStringLiteral("/dev/ttyACM0") : QStringLiteral("/dev/hidraw3")}};
+    QCOMPARE(DescricaoUsb(no).DevType, descricao);
 }
 
 VX520_TEST_MAIN(TstUsb)
