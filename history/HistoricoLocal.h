@@ -1,0 +1,51 @@
+#pragma once
+
+#include "RegistroTrabalho.h"
+
+#include <QString>
+
+#include <optional>
+
+// The station's job history: an SQLite file in the data folder, beside the data files, which stay
+// the station's files of record. WAL journal, the schema's version in PRAGMA user_version, one
+// transaction per job. Each record keeps whether the plant server has it (the outbox). One object
+// per thread: a Qt SQL connection belongs to the thread that opened it.
+class THistoricoLocal
+{
+public:
+    static constexpr int VersaoEsquema = 1;
+    static inline const QString NomeArquivo = QStringLiteral("historico.sqlite");
+
+    THistoricoLocal();
+    ~THistoricoLocal();
+    THistoricoLocal(const THistoricoLocal&) = delete;
+    THistoricoLocal& operator=(const THistoricoLocal&) = delete;
+
+    // Opens the database at caminho, creating it when missing and bringing an older schema up to
+    // date. A file that is no database or a damaged one is set aside under a new name beside it
+    // (its journal files with it) and a new one is started: aviso says so, naming both files. A
+    // schema newer than this program's is left alone and refused. False, with the reason in erro,
+    // when there is no history to write to; the data files are never touched.
+    bool Abre(const QString& caminho, QString& aviso, QString& erro);
+    bool Aberto() const;
+    QString Caminho() const { return FCaminho; }
+
+    // Records the job in one transaction and returns its number; nothing, with the reason in erro,
+    // when it could not be written (nothing of it is left behind).
+    std::optional<qint64> Grava(const TRegistroTrabalho& registro, QString& erro);
+    // The record of that number, or nothing.
+    std::optional<TRegistroTrabalho> Le(qint64 numero);
+    // A job of this data file finished at that moment is recorded already (an import adds it once).
+    bool JaRegistrado(const QString& arquivoDados, const QDateTime& dataHora);
+    qint64 Quantidade();
+    // Records the plant server does not have yet.
+    qint64 Pendentes();
+
+private:
+    bool Conecta(QString& erro);
+    void Desconecta();
+    bool PreparaEsquema(QString& erro, bool& danificado);
+
+    QString FConexao;
+    QString FCaminho;
+};
