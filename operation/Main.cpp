@@ -139,6 +139,10 @@ void TfrmMain::LigaPortas()
         if (AoGravarDados)
             AoGravarDados();
     };
+    FOperacao->AoRegistrarTrabalho = [this](const QString& arquivo) {
+        if (AoRegistrarTrabalho)
+            AoRegistrarTrabalho(arquivo);
+    };
 
     // Both transports hand their records to the same intake and log.
     for (TLeitorRegistros* leitor : {&FLeitor, &FLeitorHid}) {

@@ -81,6 +81,8 @@ public:
     std::function<void()> AoResponder;
     // Set by the report window: a balancing data file was written.
     std::function<void()> AoGravarDados;
+    // The data file of a finished job was written: the job history records it.
+    std::function<void(const QString& arquivo)> AoRegistrarTrabalho;
     // Set by the options window: shows or hides its serial port controls (Habilita_Serial), and
     // its status pane's text. The interface found over HID hides them; a serial adapter plugged
     // in shows them again.

@@ -102,6 +102,7 @@ public:
     std::function<void()> AoLiberarLer;      // "Ler Vetores" released, caption "Ler Vetores"
     std::function<void()> AoBuscarPorta;    // start the port search
     std::function<void()> AoGravarDados;    // a data file was written: refresh the report window's list
+    std::function<void(const QString& arquivo)> AoRegistrarTrabalho; // ... and record the job in the history
 
     // State at start-up: nothing is averaged until the first reset.
     void Inicia();

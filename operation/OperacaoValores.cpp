@@ -75,4 +75,6 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     }
     if (AoGravarDados)
         AoGravarDados();
+    if (AoRegistrarTrabalho)
+        AoRegistrarTrabalho(*arquivo);
 }

@@ -1,6 +1,8 @@
 #include "Programa.h"
 
+#include "Dialogos.h"
 #include "Escalas.h"
+#include "GravadorHistorico.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
 #include "CriaCampos.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTranslator>
 #include <QWidget>
 
@@ -22,6 +25,7 @@
 
 TPrograma::TPrograma(const QStringList& argumentos)
 {
+    FHistorico = std::make_unique<TGravadorHistorico>();
     FPrincipal = std::make_unique<TfrmMain>(Janelas);
     FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
     LigaOpcoes(*FPrincipal, *FOpcoes);
@@ -33,6 +37,15 @@ TPrograma::TPrograma(const QStringList& argumentos)
     };
     FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
     LigaRelatorio(*FPrincipal, *FRelatorio);
+    // Every "Valor final" is a record of the job history in the data folder, written off this thread.
+    FPrincipal->AoRegistrarTrabalho = [this](const QString& arquivo) {
+        FHistorico->Registra(arquivo, FRelatorio->DirectoryDados->text());
+    };
+    for (auto sinal : {&TGravadorHistorico::Falhou, &TGravadorHistorico::Aviso})
+        QObject::connect(FHistorico.get(), sinal, FPrincipal.get(), [principal = FPrincipal.get()](const QString& texto) {
+            Dialogos().MessageBox(principal, QStringLiteral("Histórico de trabalhos"), texto, TIconeMensagem::Aviso,
+                                  TBotaoMensagem::Ok);
+        });
     FDesigner = std::make_unique<TfrmReport>(Janelas);
     // A template saved into the template folder is listed at once, and read again when selected.
     QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
@@ -76,6 +89,7 @@ TPrograma::~TPrograma()
     FRelatorio.reset();
     FOpcoes.reset();
     FPrincipal.reset();
+    FHistorico.reset();
 }
 
 bool PreparaAplicacao(QCoreApplication& aplicacao)

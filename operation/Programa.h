@@ -13,6 +13,7 @@ class TFrmRelatorio;
 class TfrmReport;
 class TfrmReportWizard;
 class TfrmAbout;
+class TGravadorHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -32,8 +33,10 @@ public:
     TfrmReport& Designer() { return *FDesigner; }
     TfrmReportWizard& Wizard() { return *FWizard; }
     TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
+    TGravadorHistorico& Historico() { return *FHistorico; }
 
 private:
+    std::unique_ptr<TGravadorHistorico> FHistorico;
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<TFrmRelatorio> FRelatorio;

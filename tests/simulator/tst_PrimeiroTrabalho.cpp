@@ -1,5 +1,7 @@
 #include "ControleSimulador.h"
 #include "DialogosTeste.h"
+#include "GravadorHistorico.h"
+#include "HistoricoLocal.h"
 #include "Localidade.h"
 #include "Main.h"
 #include "MontaPreview.h"
@@ -23,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -273,8 +276,23 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
     TFrmRelatorio& relatorio = e.programa->Relatorio();
     const QString dados = relatorio.DirectoryDados->text() + QStringLiteral("/primeiro trabalho.BalDados");
     dialogos.RespostasArquivo.push_back(dados);
+    QSignalSpy registrado(&e.programa->Historico(), &TGravadorHistorico::Registrado);
     principal.tlbtnValorFinal->click();
     QVERIFY(QFile::exists(dados));
+    // The same action recorded the job in the data folder's history, off the UI thread.
+    QVERIFY(registrado.size() == 1 || registrado.wait(10000));
+    {
+        THistoricoLocal historico;
+        QString aviso;
+        QString erro;
+        QVERIFY2(historico.Abre(QDir(relatorio.DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo), aviso, erro),
+                 qPrintable(erro));
+        const std::optional<TRegistroTrabalho> r = historico.Le(registrado[0][0].toLongLong());
+        QVERIFY(r);
+        QCOMPARE(r->ArquivoDados, QFileInfo(dados).absoluteFilePath());
+        QVERIFY(!r->Importado);
+        QCOMPARE(r->AprovadoRotor(), std::optional<bool>(true));
+    }
     principal.PopupMenuReport->actions().first()->trigger();
     QVERIFY(relatorio.isVisible());
     auto clica = [](QTableWidget* lista, const QString& texto) {
