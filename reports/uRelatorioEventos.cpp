@@ -160,10 +160,8 @@ QList<TCampoAdicional> TFrmRelatorio::Campos() const
 
 QString TFrmRelatorio::TituloDoModelo() const
 {
-    QString nome = QFileInfo(FCaminhoModelo).fileName();
-    if (nome.endsWith(QLatin1String(".fr3"), Qt::CaseInsensitive))
-        nome.chop(4);
-    return nome;
+    // The file's part of the title rule: the group box names the selected file, whatever the report's name.
+    return TituloDoRelatorio(TModeloRelatorio(), FCaminhoModelo);
 }
 
 void TFrmRelatorio::MontaPreviewDoRelatorio()
