@@ -1,5 +1,7 @@
 #include "HistoricoLocal.h"
 
+#include "ColunasTrabalho.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -44,46 +46,9 @@ const char* const EsquemaV1[] = {
     "CREATE INDEX trabalhos_pendentes ON trabalhos(enviado) WHERE enviado = 0",
 };
 
-const char* const ColunasPlano[] = {"raio", "massa_inicial", "angulo_inicial", "gmm_inicial", "massa_final",
-                                    "angulo_final", "gmm_final", "massa_permissivel", "gmm_permissivel"};
-
-QVariant Numero(float v)
-{
-    return std::isfinite(v) ? QVariant(double(v)) : QVariant(QMetaType::fromType<double>());
-}
-
-float Numero(const QVariant& v)
-{
-    return v.isNull() ? NAN : float(v.toDouble());
-}
-
-QVariant Veredito(const std::optional<bool>& v)
-{
-    return v ? QVariant(*v ? 1 : 0) : QVariant(QMetaType::fromType<int>());
-}
-
-std::optional<bool> Veredito(const QVariant& v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    return v.toInt() != 0;
-}
-
-QString Data(const QDateTime& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODateWithMs) : QString();
-}
-
-// Qt binds a null text as SQL NULL: an empty one is what a text the job does not have is.
-QString Texto(const QString& s)
-{
-    return s.isNull() ? QStringLiteral("") : s;
-}
-
 QString Motivo(const QSqlError& e)
 {
-    const QString texto = e.databaseText().isEmpty() ? e.text() : e.databaseText();
-    return texto.isEmpty() ? QStringLiteral("erro desconhecido do banco de dados") : texto;
+    return MotivoHistorico(e);
 }
 
 } // namespace
@@ -240,35 +205,13 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
         erro = Motivo(db.lastError());
         return std::nullopt;
     }
-    QStringList colunas{QStringLiteral("estacao"), QStringLiteral("data_hora"), QStringLiteral("data_hora_utc"),
-                        QStringLiteral("arquivo_dados"), QStringLiteral("importado"),
-                        QStringLiteral("arquivo_calibracao"), QStringLiteral("data_calibracao"),
-                        QStringLiteral("reducao_esperada"), QStringLiteral("classe_iso_g"), QStringLiteral("massa_rotor"),
-                        QStringLiteral("rpm_trabalho"), QStringLiteral("rpm_balanceamento"), QStringLiteral("dois_planos"),
-                        QStringLiteral("plano_usado")};
-    QVariantList valores{Texto(r.Estacao), Texto(Data(r.DataHora)), Texto(Data(r.DataHora.toUTC())),
-                         Texto(r.ArquivoDados), r.Importado ? 1 : 0, r.ArquivoCalibracao, Data(r.DataCalibracao),
-                         r.ReducaoEsperada ? QVariant(double(*r.ReducaoEsperada)) : QVariant(QMetaType::fromType<double>()),
-                         r.ClasseISOG, Numero(r.PesoRotor), Numero(r.RPMTrabalho), Numero(r.RPMBalanceamento),
-                         r.DoisPlanos ? 1 : 0, r.PlanoUsado};
-    for (int p = 0; p < 2; ++p) {
-        const float plano[] = {r.Raio[p], r.MassaInicial[p], r.AnguloInicial[p], r.GmmInicial[p], r.MassaFinal[p],
-                               r.AnguloFinal[p], r.GmmFinal[p], r.MassaPermissivel[p], r.GmmPermissivel[p]};
-        for (int c = 0; c < 9; ++c) {
-            colunas << QStringLiteral("p%1_%2").arg(p + 1).arg(QLatin1String(ColunasPlano[c]));
-            valores << Numero(plano[c]);
-        }
-        colunas << QStringLiteral("p%1_aprovado").arg(p + 1);
-        valores << Veredito(r.Aprovado[p]);
-    }
-    colunas << QStringLiteral("aprovado");
-    valores << Veredito(r.AprovadoRotor());
+    const TColunasTrabalho c = ColunasDoTrabalho(r);
 
     // Every value is bound: whatever an operator typed never becomes part of the statement.
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO trabalhos (%1) VALUES (%2)")
-                  .arg(colunas.join(u','), QStringList(colunas.size(), QStringLiteral("?")).join(u',')));
-    for (const QVariant& v : valores)
+                  .arg(c.Colunas.join(u','), QStringList(c.Colunas.size(), QStringLiteral("?")).join(u',')));
+    for (const QVariant& v : c.Valores)
         q.addBindValue(v);
     if (!q.exec()) {
         erro = Motivo(q.lastError());
@@ -281,8 +224,8 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
     for (qsizetype i = 0; i < r.NomeCampo.size(); ++i) {
         campo.addBindValue(numero);
         campo.addBindValue(int(i));
-        campo.addBindValue(Texto(r.NomeCampo[i]));
-        campo.addBindValue(Texto(r.Campos.value(i)));
+        campo.addBindValue(TextoHistorico(r.NomeCampo[i]));
+        campo.addBindValue(TextoHistorico(r.Campos.value(i)));
         if (!campo.exec()) {
             erro = Motivo(campo.lastError());
             db.rollback();
@@ -307,30 +250,7 @@ std::optional<TRegistroTrabalho> THistoricoLocal::Le(qint64 numero)
     q.addBindValue(numero);
     if (!q.exec() || !q.next())
         return std::nullopt;
-    const auto v = [&q](const QString& coluna) { return q.value(coluna); };
-    TRegistroTrabalho r;
-    r.Numero = numero;
-    r.Estacao = v(QStringLiteral("estacao")).toString();
-    r.DataHora = QDateTime::fromString(v(QStringLiteral("data_hora")).toString(), Qt::ISODateWithMs);
-    r.ArquivoDados = v(QStringLiteral("arquivo_dados")).toString();
-    r.Importado = v(QStringLiteral("importado")).toInt() != 0;
-    r.ArquivoCalibracao = v(QStringLiteral("arquivo_calibracao")).toString();
-    r.DataCalibracao = QDateTime::fromString(v(QStringLiteral("data_calibracao")).toString(), Qt::ISODateWithMs);
-    if (!v(QStringLiteral("reducao_esperada")).isNull())
-        r.ReducaoEsperada = float(v(QStringLiteral("reducao_esperada")).toDouble());
-    r.ClasseISOG = v(QStringLiteral("classe_iso_g")).toString();
-    r.PesoRotor = Numero(v(QStringLiteral("massa_rotor")));
-    r.RPMTrabalho = Numero(v(QStringLiteral("rpm_trabalho")));
-    r.RPMBalanceamento = Numero(v(QStringLiteral("rpm_balanceamento")));
-    r.DoisPlanos = v(QStringLiteral("dois_planos")).toInt() != 0;
-    r.PlanoUsado = v(QStringLiteral("plano_usado")).toInt();
-    for (int p = 0; p < 2; ++p) {
-        float* destino[] = {&r.Raio[p], &r.MassaInicial[p], &r.AnguloInicial[p], &r.GmmInicial[p], &r.MassaFinal[p],
-                            &r.AnguloFinal[p], &r.GmmFinal[p], &r.MassaPermissivel[p], &r.GmmPermissivel[p]};
-        for (int c = 0; c < 9; ++c)
-            *destino[c] = Numero(v(QStringLiteral("p%1_%2").arg(p + 1).arg(QLatin1String(ColunasPlano[c]))));
-        r.Aprovado[p] = Veredito(v(QStringLiteral("p%1_aprovado").arg(p + 1)));
-    }
+    TRegistroTrabalho r = TrabalhoDaLinha(q);
     q.finish();
     QSqlQuery campos(db);
     campos.prepare(QStringLiteral("SELECT nome, valor FROM campos WHERE trabalho = ? ORDER BY ordem"));
@@ -350,7 +270,7 @@ bool THistoricoLocal::JaRegistrado(const QString& arquivoDados, const QDateTime&
     QSqlQuery q(QSqlDatabase::database(FConexao, false));
     q.prepare(QStringLiteral("SELECT 1 FROM trabalhos WHERE arquivo_dados = ? AND data_hora_utc = ?"));
     q.addBindValue(QFileInfo(arquivoDados).absoluteFilePath());
-    q.addBindValue(Data(dataHora.toUTC()));
+    q.addBindValue(DataHistorico(dataHora.toUTC()));
     return q.exec() && q.next();
 }
 
@@ -364,4 +284,54 @@ qint64 THistoricoLocal::Pendentes()
 {
     QSqlQuery q(QSqlDatabase::database(FConexao, false));
     return q.exec(QStringLiteral("SELECT count(*) FROM trabalhos WHERE enviado = 0")) && q.next() ? q.value(0).toLongLong() : 0;
+}
+
+QList<TRegistroTrabalho> THistoricoLocal::Pendentes(int quantos)
+{
+    QList<TRegistroTrabalho> lista;
+    if (!Aberto())
+        return lista;
+    QList<qint64> numeros;
+    {
+        QSqlQuery q(QSqlDatabase::database(FConexao, false));
+        q.prepare(QStringLiteral("SELECT numero FROM trabalhos WHERE enviado = 0 ORDER BY numero LIMIT ?"));
+        q.addBindValue(quantos);
+        if (q.exec())
+            while (q.next())
+                numeros << q.value(0).toLongLong();
+    }
+    for (qint64 numero : numeros)
+        if (std::optional<TRegistroTrabalho> r = Le(numero))
+            lista << *r;
+    return lista;
+}
+
+bool THistoricoLocal::MarcaEnviados(const QList<qint64>& numeros, QString& erro)
+{
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    if (!db.transaction()) {
+        erro = Motivo(db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE trabalhos SET enviado = 1 WHERE numero = ?"));
+    for (qint64 numero : numeros) {
+        q.addBindValue(numero);
+        if (!q.exec()) {
+            erro = Motivo(q.lastError());
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        erro = Motivo(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+QSqlDatabase THistoricoLocal::Conexao() const
+{
+    return QSqlDatabase::database(FConexao, false);
 }

@@ -2,6 +2,8 @@
 
 #include "RegistroTrabalho.h"
 
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -38,8 +40,13 @@ public:
     // A job of this data file finished at that moment is recorded already (an import adds it once).
     bool JaRegistrado(const QString& arquivoDados, const QDateTime& dataHora);
     qint64 Quantidade();
-    // Records the plant server does not have yet.
+    // Records the plant server does not have yet: how many, and the first of them in order.
     qint64 Pendentes();
+    QList<TRegistroTrabalho> Pendentes(int quantos);
+    // The plant server has these records now.
+    bool MarcaEnviados(const QList<qint64>& numeros, QString& erro);
+    // The connection, for queries on this thread.
+    QSqlDatabase Conexao() const;
 
 private:
     bool Conecta(QString& erro);
