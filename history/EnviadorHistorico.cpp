@@ -53,6 +53,8 @@ public:
 
     void Configura(const QString& arquivo, const TServidorHistorico& servidor, const QString& estacao)
     {
+        if (arquivo == FArquivo && servidor == FServidor && estacao == FEstacao)
+            return;
         if (arquivo != FArquivo)
             FLocal.reset();
         if (!(servidor == FServidor))
@@ -60,6 +62,7 @@ public:
         FArquivo = arquivo;
         FServidor = servidor;
         FEstacao = estacao;
+        // New settings: what failed before may work now, and a new failure is news.
         FDitas.clear();
         if (FServidor.Definido())
             FTimer->start();
@@ -69,12 +72,13 @@ public:
 
     void Envia()
     {
-        if (!AbreLocal())
-            return;
+        // Without a plant server nothing waits: the records are delivered once one is set.
         if (!FServidor.Definido()) {
-            emit FDono.Pendentes(FLocal->Pendentes());
+            emit FDono.Pendentes(0);
             return;
         }
+        if (!AbreLocal())
+            return;
         if (FLocal->Pendentes() == 0) {
             emit FDono.Pendentes(0);
             return;

@@ -83,6 +83,8 @@ public:
     std::function<void()> AoGravarDados;
     // The data file of a finished job was written: the job history records it.
     std::function<void(const QString& arquivo)> AoRegistrarTrabalho;
+    // How many records of the job history wait for the plant server (the status bar's pane).
+    void MostraPendentesHistorico(qint64 quantos);
     // Set by the options window: shows or hides its serial port controls (Habilita_Serial), and
     // its status pane's text. The interface found over HID hides them; a serial adapter plugged
     // in shows them again.
@@ -136,6 +138,7 @@ public:
     QLabel* pnFilePath = nullptr;
     QLabel* StatusPaneMess = nullptr;
     QLabel* RzStatusCalibra = nullptr;
+    QLabel* pnHistorico = nullptr;            // records waiting for the plant's history server
     QWidget* pnlClient = nullptr;
     QWidget* pnlPlano1 = nullptr;
     QWidget* pnlPlano2 = nullptr;

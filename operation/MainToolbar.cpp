@@ -177,6 +177,21 @@ void TfrmMain::CriaBarraDeStatus()
     pane(pnFilePath, QStringLiteral("pnFilePath"));
     pane(StatusPaneMess, QStringLiteral("StatusPaneMess"));
     pane(RzStatusCalibra, QStringLiteral("RzStatusCalibra"));
+    pnHistorico = new QLabel(barra);
+    pnHistorico->setObjectName(QStringLiteral("pnHistorico"));
+    pnHistorico->setContentsMargins(4, 2, 8, 2);
+    pnHistorico->hide();
+    barra->addPermanentWidget(pnHistorico);
+}
+
+void TfrmMain::MostraPendentesHistorico(qint64 quantos)
+{
+    // Nothing to say while the plant server has every record.
+    pnHistorico->setVisible(quantos > 0);
+    pnHistorico->setText(quantos == 1 ? QStringLiteral("Histórico: 1 registro a enviar")
+                                      : QStringLiteral("Histórico: %1 registros a enviar").arg(quantos));
+    pnHistorico->setToolTip(QStringLiteral("Registros do histórico de trabalhos guardados na estação que o servidor da "
+                                           "fábrica ainda não recebeu; são enviados assim que ele responder."));
 }
 
 void TfrmMain::CriaMedidores()

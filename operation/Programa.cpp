@@ -2,7 +2,9 @@
 
 #include "Dialogos.h"
 #include "Escalas.h"
+#include "EnviadorHistorico.h"
 #include "GravadorHistorico.h"
+#include "HistoricoLocal.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
 #include "CriaCampos.h"
@@ -11,6 +13,7 @@
 #include "uWizReport.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QTranslator>
@@ -26,6 +29,7 @@
 TPrograma::TPrograma(const QStringList& argumentos)
 {
     FHistorico = std::make_unique<TGravadorHistorico>();
+    FEnviador = std::make_unique<TEnviadorHistorico>();
     FPrincipal = std::make_unique<TfrmMain>(Janelas);
     FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
     LigaOpcoes(*FPrincipal, *FOpcoes);
@@ -39,13 +43,27 @@ TPrograma::TPrograma(const QStringList& argumentos)
     LigaRelatorio(*FPrincipal, *FRelatorio);
     // Every "Valor final" is a record of the job history in the data folder, written off this thread.
     FPrincipal->AoRegistrarTrabalho = [this](const QString& arquivo) {
+        ConfiguraEnviador();
         FHistorico->Registra(arquivo, FRelatorio->DirectoryDados->text());
     };
+    // Each recorded job goes on to the plant server, when one is set, after the station has it.
+    QObject::connect(FHistorico.get(), &TGravadorHistorico::Registrado, FEnviador.get(), &TEnviadorHistorico::EnviaAgora);
+    QObject::connect(FEnviador.get(), &TEnviadorHistorico::Pendentes, FPrincipal.get(), &TfrmMain::MostraPendentesHistorico);
+    QObject::connect(FOpcoes.get(), &TFormOpcoes::HistoricoAlterado, FEnviador.get(), [this] {
+        ConfiguraEnviador();
+        FEnviador->EnviaAgora();
+    });
     for (auto sinal : {&TGravadorHistorico::Falhou, &TGravadorHistorico::Aviso})
         QObject::connect(FHistorico.get(), sinal, FPrincipal.get(), [principal = FPrincipal.get()](const QString& texto) {
             Dialogos().MessageBox(principal, QStringLiteral("Histórico de trabalhos"), texto, TIconeMensagem::Aviso,
                                   TBotaoMensagem::Ok);
         });
+    QObject::connect(FEnviador.get(), &TEnviadorHistorico::Falhou, FPrincipal.get(), [principal = FPrincipal.get()](const QString& texto) {
+        Dialogos().MessageBox(principal, QStringLiteral("Histórico de trabalhos"), texto, TIconeMensagem::Aviso,
+                              TBotaoMensagem::Ok);
+    });
+    ConfiguraEnviador();
+    FEnviador->EnviaAgora();
     FDesigner = std::make_unique<TfrmReport>(Janelas);
     // A template saved into the template folder is listed at once, and read again when selected.
     QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
@@ -89,7 +107,22 @@ TPrograma::~TPrograma()
     FRelatorio.reset();
     FOpcoes.reset();
     FPrincipal.reset();
+    FEnviador.reset();
     FHistorico.reset();
+}
+
+void TPrograma::ConfiguraEnviador()
+{
+    const TConfigOpcoes c = FOpcoes->Configuracao();
+    TServidorHistorico servidor;
+    servidor.Servidor = c.HistServidor;
+    servidor.Porta = c.HistPorta;
+    servidor.Banco = c.HistBanco;
+    servidor.Usuario = c.HistUsuario;
+    servidor.Servico = c.HistServico;
+    servidor.ModoTls = c.HistModoTLS;
+    FEnviador->Configura(QDir(FRelatorio->DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo), servidor,
+                         c.Estacao);
 }
 
 bool PreparaAplicacao(QCoreApplication& aplicacao)

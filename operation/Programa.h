@@ -14,6 +14,7 @@ class TfrmReport;
 class TfrmReportWizard;
 class TfrmAbout;
 class TGravadorHistorico;
+class TEnviadorHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -34,9 +35,14 @@ public:
     TfrmReportWizard& Wizard() { return *FWizard; }
     TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
     TGravadorHistorico& Historico() { return *FHistorico; }
+    TEnviadorHistorico& Enviador() { return *FEnviador; }
 
 private:
+    // The sender follows the options (server, station) and the report window's data folder.
+    void ConfiguraEnviador();
+
     std::unique_ptr<TGravadorHistorico> FHistorico;
+    std::unique_ptr<TEnviadorHistorico> FEnviador;
     std::unique_ptr<TfrmMain> FPrincipal;
     std::unique_ptr<TFormOpcoes> FOpcoes;
     std::unique_ptr<TFrmRelatorio> FRelatorio;

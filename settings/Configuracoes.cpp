@@ -13,6 +13,7 @@ constexpr const char16_t* Configuracao = u"Configuração";
 constexpr const char16_t* Opcoes = u"Opcoes";
 constexpr const char16_t* Calibracao = u"Calibração";
 constexpr const char16_t* Saida = u"Saida";
+constexpr const char16_t* Historico = u"Historico";
 
 constexpr qint32 Cinza = 8421504;              // 0x808080
 constexpr qint32 FaceDoBotao = -16777201;      // system colour 15, 0xFF00000F
@@ -89,6 +90,14 @@ constexpr std::array<TChaveConfiguracao, NumeroDeChaves> TabelaDeConfiguracoes =
     Txt(BaudRate, Saida, u"Baud Rate", u"9600"),
     Txt(BaudRateMain, Saida, u"Baud Rate Main", u"9600"),
     Txt(TextoSaida, Saida, u"TextoSaida", u""),
+
+    Txt(HistServidor, Historico, u"Servidor", u""),
+    Int(HistPorta, Historico, u"Porta", 5432),
+    Txt(HistBanco, Historico, u"Banco", u"vx520"),
+    Txt(HistUsuario, Historico, u"Usuario", u""),
+    Txt(HistServico, Historico, u"Servico", u""),
+    Txt(HistModoTLS, Historico, u"ModoTLS", u"prefer"),
+    Txt(HistDecimalCsv, Historico, u"DecimalCSV", u","),
 }};
 
 namespace {
@@ -203,6 +212,13 @@ QString TextoParaGravar(const TConfiguracoes& c, TChave chave)
     case BaudRate: return k.BaudRate;
     case BaudRateMain: return k.BaudRateMain;
     case TextoSaida: return k.TextoSaida;
+    case HistServidor: return o.HistServidor;
+    case HistPorta: return Numero(o.HistPorta);
+    case HistBanco: return o.HistBanco;
+    case HistUsuario: return o.HistUsuario;
+    case HistServico: return o.HistServico;
+    case HistModoTLS: return o.HistModoTLS;
+    case HistDecimalCsv: return o.HistDecimalCsv;
     }
     return QString();
 }
@@ -237,6 +253,13 @@ TConfigOpcoes LeConfigOpcoes(const TArquivoIni& ini)
     o.ResidualInicial = LeBool(ini, ResidualInicial);
     o.Resultado = DadosDaChave(Resultado).PadraoNumero;
     o.Estacao = LeTexto(ini, Estacao);
+    o.HistServidor = LeTexto(ini, HistServidor);
+    o.HistPorta = LeNumero(ini, HistPorta);
+    o.HistBanco = LeTexto(ini, HistBanco);
+    o.HistUsuario = LeTexto(ini, HistUsuario);
+    o.HistServico = LeTexto(ini, HistServico);
+    o.HistModoTLS = LeTexto(ini, HistModoTLS);
+    o.HistDecimalCsv = LeTexto(ini, HistDecimalCsv) == u"." ? QStringLiteral(".") : QStringLiteral(",");
     return o;
 }
 

@@ -25,6 +25,8 @@ enum class TChave
     Massa1, Massa2, Angulo1, Angulo2,
     // "Saida"
     SaidaAtivo, SaidaComPort, BaudRate, BaudRateMain, TextoSaida,
+    // "Historico"
+    HistServidor, HistPorta, HistBanco, HistUsuario, HistServico, HistModoTLS, HistDecimalCsv,
 };
 
 enum class TTipoChave { Inteiro, Booleano, Texto, Cor };
@@ -43,7 +45,7 @@ struct TChaveConfiguracao
     TPadraoCalculado Calculado;
 };
 
-inline constexpr std::size_t NumeroDeChaves = static_cast<std::size_t>(TChave::TextoSaida) + 1;
+inline constexpr std::size_t NumeroDeChaves = static_cast<std::size_t>(TChave::HistDecimalCsv) + 1;
 
 // In the order the writer writes them, which is also their order in a new file.
 extern const std::array<TChaveConfiguracao, NumeroDeChaves> TabelaDeConfiguracoes;
@@ -72,6 +74,15 @@ struct TConfigOpcoes
     bool ResidualInicial = false;
     int Resultado = 0;        // "Valores em:" position; written, never read back
     QString Estacao;          // the station's identification, printed on its reports
+    // The plant's history server (no password: libpq's own files hold it) and the CSV export's
+    // decimal mark.
+    QString HistServidor;
+    int HistPorta = 0;
+    QString HistBanco;
+    QString HistUsuario;
+    QString HistServico;
+    QString HistModoTLS;
+    QString HistDecimalCsv;
 
     bool operator==(const TConfigOpcoes&) const = default;
 };

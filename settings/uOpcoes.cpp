@@ -416,7 +416,11 @@ QWidget* TFormOpcoes::CriaPaginaDiversos()
     estacao->addWidget(rotuloEstacao);
     estacao->addWidget(edtEstacao, 1);
     grade->addLayout(estacao, 6, 0, 1, 2);
-    grade->setRowStretch(7, 1);
+    btnHistorico = new QPushButton(QStringLiteral("Histórico de trabalhos..."), pagina);
+    btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
+    btnHistorico->setMinimumHeight(AlturaToque);
+    grade->addWidget(btnHistorico, 7, 0);
+    grade->setRowStretch(8, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);
     return pagina;

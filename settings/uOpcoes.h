@@ -166,6 +166,10 @@ public:
     QCheckBox* chckbx2Planos = nullptr;
     QCheckBox* chckbx4casasdecimais = nullptr;
     QLineEdit* edtEstacao = nullptr;          // "Identificação da estação:"
+    QPushButton* btnHistorico = nullptr;      // "Histórico de trabalhos..."
+    void btnHistoricoClick();
+    // Runs the dialog btnHistorico opens (exec by default), so a test can answer it.
+    std::function<bool(class TDialogoServidorHistorico&)> ExecutaDialogoHistorico;
     QCheckBox* ChckbxGost = nullptr;
     QCheckBox* chckbxPesoProva = nullptr;
     QCheckBox* chckbxValorInicial = nullptr;
@@ -222,6 +226,8 @@ public slots:
 signals:
     // The close box hid the window: the main window releases its "Opções" button.
     void Fechada();
+    // "Histórico de trabalhos" was confirmed: the history's sender takes the server from Configuracao().
+    void HistoricoAlterado();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -271,4 +277,5 @@ private:
     TContadorLog FContadorLog;
     QString FModeloSaidaAnterior;
     bool FPosicionada = false;
+    TConfigOpcoes FHistorico;                 // the history's settings, edited by their dialog
 };

@@ -5,6 +5,7 @@
 #include "ControlesOpcoes.h"
 #include "Cores.h"
 #include "Dialogos.h"
+#include "DialogoServidorHistorico.h"
 #include "LinhaLog.h"
 #include "NumIO.h"
 #include "Operacao.h"
@@ -38,6 +39,7 @@ TVisualStyle EstiloVisual(int posicao)
 
 void TFormOpcoes::Conecta()
 {
+    connect(btnHistorico, &QPushButton::clicked, this, &TFormOpcoes::btnHistoricoClick);
     connect(SpinEditCirculos, &QSpinBox::valueChanged, this, &TFormOpcoes::SpinEditCirculosChange);
     connect(SpinEditEspessuraLinha, &QSpinBox::valueChanged, this, &TFormOpcoes::SpinEditEspessuraLinhaChange);
     connect(ColorEditLinha, &TColorEdit::Alterada, this, &TFormOpcoes::ColorEditLinhaChange);
@@ -128,6 +130,7 @@ void TFormOpcoes::LeConfiguracao()
         CheckBoxRI->setChecked(config.ResidualInicial);
     }
     edtEstacao->setText(config.Estacao);
+    FHistorico = config;
     CheckBoxRIClick();
 
     // A stored 0 means no port was chosen: nothing is opened, even when ports are present.
@@ -319,7 +322,25 @@ TConfigOpcoes TFormOpcoes::Configuracao() const
     c.ResidualInicial = CheckBoxRI->isChecked();
     c.Resultado = RadioGroupResultado->checkedId();
     c.Estacao = edtEstacao->text().trimmed();
+    c.HistServidor = FHistorico.HistServidor;
+    c.HistPorta = FHistorico.HistPorta;
+    c.HistBanco = FHistorico.HistBanco;
+    c.HistUsuario = FHistorico.HistUsuario;
+    c.HistServico = FHistorico.HistServico;
+    c.HistModoTLS = FHistorico.HistModoTLS;
+    c.HistDecimalCsv = FHistorico.HistDecimalCsv;
     return c;
+}
+
+void TFormOpcoes::btnHistoricoClick()
+{
+    TDialogoServidorHistorico dialogo(this);
+    dialogo.Carrega(FHistorico);
+    const bool confirmado = ExecutaDialogoHistorico ? ExecutaDialogoHistorico(dialogo) : dialogo.exec() == QDialog::Accepted;
+    if (!confirmado)
+        return;
+    dialogo.Aplica(FHistorico);
+    emit HistoricoAlterado();
 }
 
 void TFormOpcoes::BuscaPorta()

@@ -57,7 +57,12 @@ void TstOpcoes::primeiraExecucao_padroesNosControles()
 
     QVERIFY(!b.Porta.Active());
     QVERIFY(!b.Saida.Active());
-    QCOMPARE(o.Configuracao(), (TConfigOpcoes{0, 10, false, 0}));
+    TConfigOpcoes padrao{0, 10, false, 0};
+    padrao.HistPorta = 5432;
+    padrao.HistBanco = QStringLiteral("vx520");
+    padrao.HistModoTLS = QStringLiteral("prefer");
+    padrao.HistDecimalCsv = QStringLiteral(",");
+    QCOMPARE(o.Configuracao(), padrao);
 
     // Grey lines of width 2 and five circles on the button face, on both meters.
     for (TVectormeter* m : Ambos(b)) {
@@ -142,7 +147,14 @@ void TstOpcoes::arquivoRestauradoEGravadoIgual()
     o.PreencheConfigCalibracao(daJanela);
     QCOMPARE(daJanela, c.Calibracao);
     c.Opcoes = o.Configuracao();
-    QCOMPARE(c.Opcoes, (TConfigOpcoes{3, 30, true, 2, QStringLiteral("Linha 3 - bancada 2")}));
+    TConfigOpcoes esperado{3, 30, true, 2, QStringLiteral("Linha 3 - bancada 2")};
+    esperado.HistServidor = QStringLiteral("pg.fabrica.local");
+    esperado.HistPorta = 5433;
+    esperado.HistBanco = QStringLiteral("qualidade");
+    esperado.HistUsuario = QStringLiteral("estacao3");
+    esperado.HistModoTLS = QStringLiteral("require");
+    esperado.HistDecimalCsv = QStringLiteral(".");
+    QCOMPARE(c.Opcoes, esperado);
 
     TArquivoIni gravado = TArquivoIni::DeBytes(fixture);
     GravaConfiguracoes(gravado, c);

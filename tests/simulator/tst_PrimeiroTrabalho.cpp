@@ -1,4 +1,6 @@
 #include "ControleSimulador.h"
+#include "DialogoServidorHistorico.h"
+#include "EnviadorHistorico.h"
 #include "DialogosTeste.h"
 #include "GravadorHistorico.h"
 #include "HistoricoLocal.h"
@@ -9,10 +11,12 @@
 #include "Painel.h"
 #include "PastasEspeciais.h"
 #include "Programa.h"
+#include "ServidorPostgres.h"
 #include "SimuladorPty.h"
 #include "TesteBase.h"
 #include "Vectormeter.h"
 #include "uCalibra.h"
+#include "uOpcoes.h"
 #include "uRelatorio.h"
 
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -276,11 +281,47 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
     TFrmRelatorio& relatorio = e.programa->Relatorio();
     const QString dados = relatorio.DirectoryDados->text() + QStringLiteral("/primeiro trabalho.BalDados");
     dialogos.RespostasArquivo.push_back(dados);
+
+    // The station is set to deliver its history to the plant server, which is down during the job.
+    TServidorPostgres postgres;
+    QVERIFY2(postgres.Inicia(), qPrintable(postgres.Erro()));
+    QVERIFY2(postgres.Para(), qPrintable(postgres.Erro()));
+    TFormOpcoes& opcoes = e.programa->Opcoes();
+    opcoes.edtEstacao->setText(QStringLiteral("Bancada de teste"));
+    opcoes.ExecutaDialogoHistorico = [&](TDialogoServidorHistorico& d) {
+        d.edtServidor->setText(postgres.Host());
+        d.spnPorta->setValue(postgres.Porta());
+        d.edtBanco->setText(TServidorPostgres::Banco());
+        d.edtUsuario->setText(TServidorPostgres::Usuario());
+        d.cmbModoTls->setCurrentText(QStringLiteral("disable"));
+        return true;
+    };
+    opcoes.btnHistorico->click();
+    QSignalSpy pendentes(&e.programa->Enviador(), &TEnviadorHistorico::Pendentes);
+    QSignalSpy falhou(&e.programa->Enviador(), &TEnviadorHistorico::Falhou);
+
     QSignalSpy registrado(&e.programa->Historico(), &TGravadorHistorico::Registrado);
     principal.tlbtnValorFinal->click();
     QVERIFY(QFile::exists(dados));
     // The same action recorded the job in the data folder's history, off the UI thread.
     QVERIFY(registrado.size() == 1 || registrado.wait(10000));
+    // The plant server did not answer: the record waits on the station, as the status bar says, and
+    // the operator is told once.
+    QTRY_VERIFY(!pendentes.isEmpty() && pendentes.last().at(0).toLongLong() == 1);
+    QTRY_VERIFY(principal.pnHistorico->isVisible());
+    QCOMPARE(principal.pnHistorico->text(), QStringLiteral("Histórico: 1 registro a enviar"));
+    QTRY_COMPARE(falhou.size(), 1);
+    QTRY_VERIFY(dialogos.Mensagens().join(u'|').contains(QStringLiteral("ficam guardados na estação")));
+    if (virgula)
+        e.Foto(&principal, QStringLiteral("7b-historico-a-enviar.png"));
+    // The server is back: the next attempt (the sender's timer) delivers it.
+    QVERIFY2(postgres.Reinicia(), qPrintable(postgres.Erro()));
+    e.programa->Enviador().EnviaAgora();
+    QTRY_VERIFY(pendentes.last().at(0).toLongLong() == 0);
+    QTRY_VERIFY(!principal.pnHistorico->isVisible());
+    QCOMPARE(postgres.Psql(QStringLiteral("SELECT estacao || '|' || numero || '|' || aprovado FROM trabalhos")),
+             QStringLiteral("Bancada de teste|%1|1").arg(registrado[0][0].toLongLong()));
+    QCOMPARE(falhou.size(), 1);
     {
         THistoricoLocal historico;
         QString aviso;
