@@ -14,12 +14,18 @@ class TGravadorHistorico : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int IntervaloTentativasMs = 60000;
+
     explicit TGravadorHistorico(QObject* parent = nullptr);
     ~TGravadorHistorico() override;
 
     // The job in this data file (just written by "Valor final") recorded in the history of the data
     // folder (THistoricoLocal::NomeArquivo there). Returns at once.
+    // A job that cannot be written (a full disk) waits, in order, and is tried again with the next job
+    // and every minute.
     void Registra(const QString& arquivoDados, const QString& pastaDados);
+    // The jobs waiting tried now (what the timer does).
+    void TentaDeNovo();
 
 signals:
     void Registrado(qint64 numero);

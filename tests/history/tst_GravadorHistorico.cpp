@@ -4,8 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 // Jobs recorded off the UI thread, in the data folder's history; a history that cannot be had is
 // told once, and never stops a job.
@@ -16,6 +20,7 @@ class TstGravadorHistorico : public TTesteBase
 private slots:
     void registraNaPastaDeDados();
     void falhaDitaUmaVez();
+    void discoCheioGuardaOTrabalho();
 };
 
 void TstGravadorHistorico::registraNaPastaDeDados()
@@ -62,6 +67,77 @@ void TstGravadorHistorico::falhaDitaUmaVez()
              qPrintable(falhou[0][0].toString()));
     QVERIFY(registrado.isEmpty());
     QVERIFY(QFile::exists(dados));
+}
+
+namespace {
+
+// Files of this process cannot grow beyond `bytes` while it lives: a full disk for the history's
+// next write, without filling a real one.
+class TLimiteDeArquivo
+{
+public:
+    explicit TLimiteDeArquivo(qint64 bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &FAnterior);
+        rlimit limite = FAnterior;
+        limite.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~TLimiteDeArquivo() { setrlimit(RLIMIT_FSIZE, &FAnterior); }
+
+private:
+    rlimit FAnterior{};
+};
+
+} // namespace
+
+void TstGravadorHistorico::discoCheioGuardaOTrabalho()
+{
+    QTemporaryDir pasta;
+    const QString primeiro = pasta.filePath(QStringLiteral("primeiro.BalDados"));
+    const QString segundo = pasta.filePath(QStringLiteral("segundo.BalDados"));
+    QVERIFY(QFile::copy(TesteBase::Fixture(QStringLiteral("reports/job.BalDados")), primeiro));
+    QVERIFY(QFile::copy(TesteBase::Fixture(QStringLiteral("reports/job.BalDados")), segundo));
+    TGravadorHistorico gravador;
+    QSignalSpy registrado(&gravador, &TGravadorHistorico::Registrado);
+    QSignalSpy falhou(&gravador, &TGravadorHistorico::Falhou);
+    gravador.Registra(primeiro, pasta.path());
+    QVERIFY(registrado.wait(10000));
+
+    // The second job's data file is saved; then the disk is full: every new write of the history
+    // (its journal grows with each job) is refused.
+    const QString historico = pasta.filePath(THistoricoLocal::NomeArquivo);
+    const qint64 tamanho = std::max(QFileInfo(historico).size(), QFileInfo(historico + QStringLiteral("-wal")).size());
+    {
+        TLimiteDeArquivo limite(tamanho);
+        gravador.Registra(segundo, pasta.path());
+        QVERIFY(falhou.wait(10000));
+    }
+    QCOMPARE(registrado.size(), 1);
+    QVERIFY2(falhou[0][0].toString().contains(QStringLiteral("ainda não entrou no histórico"))
+                 && falhou[0][0].toString().contains(QStringLiteral("tenta de novo")),
+             qPrintable(falhou[0][0].toString()));
+    QFile dados(segundo);
+    QVERIFY(dados.open(QIODevice::ReadOnly));
+    QFile fixture(TesteBase::Fixture(QStringLiteral("reports/job.BalDados")));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QCOMPARE(dados.readAll(), fixture.readAll());
+
+    // Space again: the job that waited is recorded at the next attempt, once.
+    gravador.TentaDeNovo();
+    QVERIFY(registrado.wait(10000));
+    QCOMPARE(registrado[1][0].toLongLong(), 2);
+    gravador.TentaDeNovo();
+    QTest::qWait(200);
+    QCOMPARE(registrado.size(), 2);
+    QCOMPARE(falhou.size(), 1);
+    THistoricoLocal h;
+    QString aviso;
+    QString erro;
+    QVERIFY2(h.Abre(historico, aviso, erro), qPrintable(erro));
+    QCOMPARE(h.Quantidade(), 2);
+    QCOMPARE(h.Le(2)->ArquivoDados, QFileInfo(segundo).absoluteFilePath());
 }
 
 VX520_TEST_MAIN(TstGravadorHistorico)
