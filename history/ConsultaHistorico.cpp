@@ -97,7 +97,12 @@ TCondicao Condicao(const TFiltroHistorico& f, const TDialeto& dialeto, const QSt
     }
     if (!f.Texto.isEmpty()) {
         const QString compara = dialeto.Postgres ? QStringLiteral("c.valor ILIKE ? ESCAPE '\\'") : QStringLiteral("c.valor GLOB ?");
-        c.Partes << QStringLiteral("EXISTS (SELECT 1 FROM campos c WHERE %1 AND %2)").arg(dialeto.CamposDe(t), compara);
+        QString campo;
+        if (!f.CampoDoTexto.isEmpty()) {
+            campo = QStringLiteral(" AND c.nome = ?");
+            c.Valores << f.CampoDoTexto;
+        }
+        c.Partes << QStringLiteral("EXISTS (SELECT 1 FROM campos c WHERE %1%2 AND %3)").arg(dialeto.CamposDe(t), campo, compara);
         c.Valores << (dialeto.Postgres ? PadraoLike(f.Texto) : PadraoGlob(f.Texto));
     }
     return c;

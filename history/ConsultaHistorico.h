@@ -20,6 +20,7 @@ struct TFiltroHistorico
     QDate De;                 // the job's own local date, inclusive; invalid: no limit
     QDate Ate;
     QString Texto;            // found, regardless of case, in the value of any additional field
+    QString CampoDoTexto;     // ... or only in the field of this name ("Peça")
     TVeredito Veredito = TVeredito::Todos;
     QString Estacao;          // empty: every station
 };

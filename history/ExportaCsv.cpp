@@ -99,12 +99,15 @@ QString CampoCsv(const QString& texto)
 std::optional<qint64> ExportaCsv(QSqlDatabase db, const TFiltroHistorico& filtro, const QString& arquivo,
                                  const TOpcoesCsv& opcoes, QString& erro)
 {
-    const auto nomes = NomesDosCampos(db, filtro, erro);
-    if (!nomes)
-        return std::nullopt;
+    // A destination that cannot be written is told before the history is read.
     QSaveFile saida(arquivo);
     if (!saida.open(QIODevice::WriteOnly)) {
         erro = QStringLiteral("\"%1\" não pôde ser criado: %2").arg(QDir::toNativeSeparators(arquivo), saida.errorString());
+        return std::nullopt;
+    }
+    const auto nomes = NomesDosCampos(db, filtro, erro);
+    if (!nomes) {
+        saida.cancelWriting();
         return std::nullopt;
     }
     const auto falhaGravacao = [&] {

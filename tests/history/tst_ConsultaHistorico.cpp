@@ -159,7 +159,9 @@ void TstConsultaHistorico::filtros_data()
     QTest::addColumn<QList<int>>("jobs");   // 1-based, in time order
 
     const auto f = [](QDate de, QDate ate, TVeredito v = TVeredito::Todos, const QString& texto = {},
-                      const QString& estacao = {}) { return TFiltroHistorico{de, ate, texto, v, estacao}; };
+                      const QString& estacao = {}, const QString& campo = {}) {
+        return TFiltroHistorico{de, ate, texto, campo, v, estacao};
+    };
     const QDate nenhuma;
     QTest::newRow("tudo") << f(nenhuma, nenhuma) << QList<int>{1, 2, 3, 4, 5};
     // The local date counts, not the UTC one.
@@ -180,6 +182,10 @@ void TstConsultaHistorico::filtros_data()
     QTest::newRow("aspas e ;") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("\"ltda\"; cia")) << QList<int>{2, 3};
     QTest::newRow("* e ? literais") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("*?")) << QList<int>{};
     QTest::newRow("[ literal") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("[a-z]")) << QList<int>{};
+    QTest::newRow("só na peça: \"a\" está só nos outros campos") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("a"), {}, QStringLiteral("Peça"))
+                                << QList<int>{};
+    QTest::newRow("na peça") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("EIXO"), {}, QStringLiteral("Peça"))
+                             << QList<int>{4};
     QTest::newRow("texto não está") << f(nenhuma, nenhuma, TVeredito::Todos, QStringLiteral("xyz")) << QList<int>{};
     QTest::newRow("tudo junto") << f(QDate(2026, 3, 10), QDate(2026, 3, 11), TVeredito::Reprovados, QStringLiteral("rotor"))
                                 << QList<int>{2};
