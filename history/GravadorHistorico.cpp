@@ -3,6 +3,7 @@
 #include "HistoricoLocal.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 
@@ -69,6 +70,16 @@ public:
         } else if (!FTimer->isActive()) {
             FTimer->start();
         }
+    }
+
+    void LigaRelatorio(const QString& arquivoDados, const QDateTime& dataHora, const QString& pdf, const QString& modelo)
+    {
+        // A data file kept where there is no history (a copy elsewhere) has nothing to link to.
+        const QString caminho = QDir(QFileInfo(arquivoDados).absolutePath()).filePath(THistoricoLocal::NomeArquivo);
+        if (!QFileInfo::exists(caminho) || !Abre(caminho))
+            return;
+        QString erro;
+        FHistorico->LigaRelatorio(arquivoDados, dataHora, pdf, modelo, erro);
     }
 
 private:
@@ -141,4 +152,11 @@ void TGravadorHistorico::Registra(const QString& arquivoDados, const QString& pa
 void TGravadorHistorico::TentaDeNovo()
 {
     QMetaObject::invokeMethod(FTrabalhador, [t = FTrabalhador] { t->GravaPendentes(); }, Qt::QueuedConnection);
+}
+
+void TGravadorHistorico::LigaRelatorio(const QString& arquivoDados, const QDateTime& dataHora, const QString& pdf,
+                                       const QString& modelo)
+{
+    QMetaObject::invokeMethod(FTrabalhador, [=, t = FTrabalhador] { t->LigaRelatorio(arquivoDados, dataHora, pdf, modelo); },
+                              Qt::QueuedConnection);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -26,6 +27,9 @@ public:
     void Registra(const QString& arquivoDados, const QString& pastaDados);
     // The jobs waiting tried now (what the timer does).
     void TentaDeNovo();
+    // A PDF was made from this data file: linked to the job's record in the history beside the file,
+    // when there is one.
+    void LigaRelatorio(const QString& arquivoDados, const QDateTime& dataHora, const QString& pdf, const QString& modelo);
 
 signals:
     void Registrado(qint64 numero);

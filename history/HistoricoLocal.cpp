@@ -1,6 +1,7 @@
 #include "HistoricoLocal.h"
 
 #include "ColunasTrabalho.h"
+#include "ConsultaHistorico.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -142,20 +143,35 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
     if (versao == VersaoEsquema)
         return true;
 
-    // Migrations, each in the transaction that also sets the version it reaches.
+    // Migrations, in one transaction that also sets the version reached: a file is at one version
+    // or the next, never between.
     if (!db.transaction()) {
         erro = Motivo(db.lastError());
         return false;
     }
-    for (const char* comando : EsquemaV1) {
-        if (!q.exec(QString::fromLatin1(comando))) {
+    QStringList comandos;
+    if (versao < 1)
+        for (const char* comando : EsquemaV1)
+            comandos << QString::fromLatin1(comando);
+    if (versao < 2) {
+        // The PDFs made from a job's data file, and the indexes the history window's queries walk.
+        comandos << QStringLiteral("CREATE TABLE relatorios ("
+                                   " trabalho INTEGER NOT NULL REFERENCES trabalhos(numero) ON DELETE CASCADE,"
+                                   " arquivo_pdf TEXT NOT NULL, modelo TEXT NOT NULL, data_hora TEXT NOT NULL)")
+                 << QStringLiteral("CREATE INDEX relatorios_trabalho ON relatorios(trabalho)")
+                 << IndicesConsulta();
+    }
+    comandos << QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema);
+    for (const QString& comando : comandos) {
+        if (!q.exec(comando)) {
             erro = Motivo(q.lastError());
+            q.finish();
             db.rollback();
             return false;
         }
     }
-    if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema)) || !db.commit()) {
-        erro = Motivo(q.lastError().isValid() ? q.lastError() : db.lastError());
+    if (!db.commit()) {
+        erro = Motivo(db.lastError());
         db.rollback();
         return false;
     }
@@ -334,4 +350,60 @@ bool THistoricoLocal::MarcaEnviados(const QList<qint64>& numeros, QString& erro)
 QSqlDatabase THistoricoLocal::Conexao() const
 {
     return QSqlDatabase::database(FConexao, false);
+}
+
+std::optional<qint64> THistoricoLocal::LigaRelatorio(const QString& arquivoDados, const QDateTime& dataHora,
+                                                     const QString& pdf, const QString& modelo, QString& erro)
+{
+    if (!Aberto()) {
+        erro = QStringLiteral("o histórico não está aberto");
+        return std::nullopt;
+    }
+    QSqlDatabase db = QSqlDatabase::database(FConexao, false);
+    const QString dados = QFileInfo(arquivoDados).absoluteFilePath();
+    // The job the data file holds now; a file without its moment (an old one, imported by its date
+    // of change) takes its latest record.
+    qint64 numero = 0;
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT numero FROM trabalhos WHERE arquivo_dados = ? "
+                                 "ORDER BY data_hora_utc = ? DESC, data_hora_utc DESC, numero DESC LIMIT 1"));
+        q.addBindValue(dados);
+        q.addBindValue(DataHistorico(dataHora.toUTC()));
+        if (!q.exec()) {
+            erro = Motivo(q.lastError());
+            return std::nullopt;
+        }
+        if (!q.next()) {
+            erro = QStringLiteral("o trabalho de \"%1\" não está no histórico").arg(QDir::toNativeSeparators(dados));
+            return std::nullopt;
+        }
+        numero = q.value(0).toLongLong();
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO relatorios (trabalho, arquivo_pdf, modelo, data_hora) VALUES (?, ?, ?, ?)"));
+    q.addBindValue(numero);
+    q.addBindValue(QFileInfo(pdf).absoluteFilePath());
+    q.addBindValue(TextoHistorico(modelo.isEmpty() ? QString() : QFileInfo(modelo).absoluteFilePath()));
+    q.addBindValue(DataHistorico(QDateTime::currentDateTime()));
+    if (!q.exec()) {
+        erro = Motivo(q.lastError());
+        return std::nullopt;
+    }
+    return numero;
+}
+
+QList<TRelatorioDoTrabalho> THistoricoLocal::Relatorios(qint64 numero)
+{
+    QList<TRelatorioDoTrabalho> lista;
+    if (!Aberto())
+        return lista;
+    QSqlQuery q(QSqlDatabase::database(FConexao, false));
+    q.prepare(QStringLiteral("SELECT arquivo_pdf, modelo, data_hora FROM relatorios WHERE trabalho = ? ORDER BY rowid"));
+    q.addBindValue(numero);
+    if (q.exec())
+        while (q.next())
+            lista.append({q.value(0).toString(), q.value(1).toString(),
+                          QDateTime::fromString(q.value(2).toString(), Qt::ISODateWithMs)});
+    return lista;
 }

@@ -8,6 +8,14 @@
 
 #include <optional>
 
+// A PDF made from a job's data file.
+struct TRelatorioDoTrabalho
+{
+    QString ArquivoPdf;
+    QString Modelo;           // the template it was made with; empty when not known
+    QDateTime DataHora;
+};
+
 // The station's job history: an SQLite file in the data folder, beside the data files, which stay
 // the station's files of record. WAL journal, the schema's version in PRAGMA user_version, one
 // transaction per job. Each record keeps whether the plant server has it (the outbox). One object
@@ -15,7 +23,7 @@
 class THistoricoLocal
 {
 public:
-    static constexpr int VersaoEsquema = 1;
+    static constexpr int VersaoEsquema = 2;
     static inline const QString NomeArquivo = QStringLiteral("historico.sqlite");
 
     THistoricoLocal();
@@ -45,6 +53,12 @@ public:
     QList<TRegistroTrabalho> Pendentes(int quantos);
     // The plant server has these records now.
     bool MarcaEnviados(const QList<qint64>& numeros, QString& erro);
+    // The PDF just made from this data file, linked to the record of the job the file holds (the one
+    // of that moment, else its latest); the record's number, or nothing with the reason in erro.
+    std::optional<qint64> LigaRelatorio(const QString& arquivoDados, const QDateTime& dataHora, const QString& pdf,
+                                        const QString& modelo, QString& erro);
+    // The PDFs linked to a record, oldest first.
+    QList<TRelatorioDoTrabalho> Relatorios(qint64 numero);
     // The connection, for queries on this thread.
     QSqlDatabase Conexao() const;
 

@@ -39,6 +39,10 @@ TPrograma::TPrograma(const QStringList& argumentos)
         if (FDesigner)
             FDesigner->AbreModelo(modelo);
     };
+    ligacoesRelatorio.AoGerarPdf = [this](const QString& dados, const QDateTime& dataHora, const QString& pdf,
+                                          const QString& modelo) {
+        FHistorico->LigaRelatorio(dados, dataHora, pdf, modelo);
+    };
     FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
     LigaRelatorio(*FPrincipal, *FRelatorio);
     // Every "Valor final" is a record of the job history in the data folder, written off this thread.

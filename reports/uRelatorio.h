@@ -38,6 +38,8 @@ struct TLigacoesRelatorio
     // "Editar Relatório": the designer opens the template (an empty name when none is selected).
     // Without a designer the button stays disabled.
     std::function<void(const QString& modelo)> EditarRelatorio;
+    // A PDF of the job in this data file (of that moment) was written with that template.
+    std::function<void(const QString& dados, const QDateTime& dataHora, const QString& pdf, const QString& modelo)> AoGerarPdf;
     // The main window's "Relatório" button, released when this window closes.
     QToolButton* BotaoRelatorio = nullptr;
 };

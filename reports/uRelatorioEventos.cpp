@@ -333,6 +333,9 @@ void TFrmRelatorio::tlbtnRelatorioClick()
         Dialogos().MessageBox(this, QStringLiteral("Informação"), erro, TIconeMensagem::Erro, TBotaoMensagem::Ok);
         return;
     }
+    const QString dados = Selecionado(lstvwDados);
+    if (FLigacoes.AoGerarPdf && !dados.isEmpty())
+        FLigacoes.AoGerarPdf(dados, FRelatorio.DataHora, *arquivo, FCaminhoModelo);
     if (!Dialogos().AbrirNoShell(*arquivo)) {
         informa(QStringLiteral("O relatório foi gravado em \"%1\", mas nenhum programa pôde abri-lo.")
                     .arg(QDir::toNativeSeparators(*arquivo)));

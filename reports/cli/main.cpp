@@ -1,8 +1,11 @@
 // vx520-relatorio: prints a job's report to PDF with no window, for production lines that report
 // every job unattended.
+#include "HistoricoLocal.h"
 #include "Localidade.h"
 #include "RelatorioCli.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
 
@@ -24,6 +27,22 @@ void Escreve(std::FILE* saida, const QString& texto)
 {
     const QByteArray bytes = texto.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), saida);
+}
+
+// The PDF goes with its job's record in the history beside the data file, when there is one.
+void LigaAoHistorico(const QString& dados, const QString& pdf, const QString& modelo)
+{
+    const QString caminho = QDir(QFileInfo(dados).absolutePath()).filePath(THistoricoLocal::NomeArquivo);
+    if (!QFileInfo::exists(caminho))
+        return;
+    TRelatorio relatorio;
+    QString erro;
+    if (!LeArquivoDados(dados, relatorio, false, erro))
+        return;
+    THistoricoLocal historico;
+    QString aviso;
+    if (!historico.Abre(caminho, aviso, erro) || !historico.LigaRelatorio(dados, relatorio.DataHora, pdf, modelo, erro))
+        Escreve(stderr, QStringLiteral("vx520-relatorio: aviso: o relatório não foi ligado ao histórico: %1\n").arg(erro));
 }
 
 } // namespace
@@ -55,6 +74,7 @@ int main(int argc, char* argv[])
         Escreve(stderr, QStringLiteral("vx520-relatorio: %1\n").arg(resultado.Erro));
         return resultado.Codigo;
     }
+    LigaAoHistorico(opcoes->Dados, resultado.Saida, opcoes->Modelo);
     Escreve(stdout, resultado.Saida + QLatin1Char('\n'));
     return RelatorioGerado;
 }

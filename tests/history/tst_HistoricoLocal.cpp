@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@ private slots:
     void danificadoPostoDeLado();
     void esquemaMaisNovoRecusado();
     void importaPastaUmaVez();
+    void versao1MigradaERelatorioLigado();
 };
 
 namespace {
@@ -285,6 +287,93 @@ void TstHistoricoLocal::importaPastaUmaVez()
     QCOMPARE(segunda.Novos, 0);
     QCOMPARE(segunda.JaNoHistorico, 3);
     QCOMPARE(h.Quantidade(), 3);
+}
+
+namespace {
+
+// The schema of the first version, as stations wrote it.
+const char* const EsquemaDaVersao1[] = {
+    "CREATE TABLE trabalhos ("
+    " numero INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " estacao TEXT NOT NULL,"
+    " data_hora TEXT NOT NULL,"           // ISO 8601 with the station's offset
+    " data_hora_utc TEXT NOT NULL,"       // ISO 8601 UTC, for ordering and periods
+    " arquivo_dados TEXT NOT NULL,"
+    " importado INTEGER NOT NULL,"
+    " arquivo_calibracao TEXT, data_calibracao TEXT, reducao_esperada REAL,"
+    " classe_iso_g TEXT, massa_rotor REAL, rpm_trabalho REAL, rpm_balanceamento REAL,"
+    " dois_planos INTEGER NOT NULL, plano_usado INTEGER NOT NULL,"
+    " p1_raio REAL, p1_massa_inicial REAL, p1_angulo_inicial REAL, p1_gmm_inicial REAL,"
+    " p1_massa_final REAL, p1_angulo_final REAL, p1_gmm_final REAL,"
+    " p1_massa_permissivel REAL, p1_gmm_permissivel REAL, p1_aprovado INTEGER,"
+    " p2_raio REAL, p2_massa_inicial REAL, p2_angulo_inicial REAL, p2_gmm_inicial REAL,"
+    " p2_massa_final REAL, p2_angulo_final REAL, p2_gmm_final REAL,"
+    " p2_massa_permissivel REAL, p2_gmm_permissivel REAL, p2_aprovado INTEGER,"
+    " aprovado INTEGER,"
+    " enviado INTEGER NOT NULL DEFAULT 0,"
+    " UNIQUE (arquivo_dados, data_hora_utc))",
+    "CREATE TABLE campos ("
+    " trabalho INTEGER NOT NULL REFERENCES trabalhos(numero) ON DELETE CASCADE,"
+    " ordem INTEGER NOT NULL, nome TEXT NOT NULL, valor TEXT NOT NULL,"
+    " PRIMARY KEY (trabalho, ordem))",
+    "CREATE INDEX trabalhos_data ON trabalhos(data_hora_utc)",
+    "CREATE INDEX trabalhos_pendentes ON trabalhos(enviado) WHERE enviado = 0",
+};
+
+} // namespace
+
+void TstHistoricoLocal::versao1MigradaERelatorioLigado()
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(THistoricoLocal::NomeArquivo);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(caminho);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* comando : EsquemaDaVersao1)
+            QVERIFY2(q.exec(QString::fromLatin1(comando)), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO trabalhos (estacao, data_hora, data_hora_utc, arquivo_dados, importado, dois_planos, plano_usado, "
+            "aprovado) VALUES ('Linha 3', '2026-03-10T08:00:00.000-03:00', '2026-03-10T11:00:00.000Z', '/dados/a.BalDados', 0, 1, 1, 1)")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    // Opened by this version: brought up to date, the job kept.
+    THistoricoLocal h;
+    QString aviso;
+    QString erro;
+    QVERIFY2(h.Abre(caminho, aviso, erro), qPrintable(erro));
+    QVERIFY(aviso.isEmpty());
+    QSqlQuery q(h.Conexao());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    QCOMPARE(q.value(0).toInt(), THistoricoLocal::VersaoEsquema);
+    q.finish();
+    QCOMPARE(h.Le(1)->ArquivoDados, QStringLiteral("/dados/a.BalDados"));
+
+    // A PDF made from a data file goes with the job the file holds: the one of its moment, else the
+    // latest of that file.
+    TRegistroTrabalho segundo = Trabalho();
+    segundo.ArquivoDados = QStringLiteral("/dados/a.BalDados");
+    QVERIFY2(h.Grava(segundo, erro), qPrintable(erro));
+    QCOMPARE(h.LigaRelatorio(QStringLiteral("/dados/a.BalDados"),
+                             QDateTime(QDate(2026, 3, 10), QTime(8, 0), Qt::OffsetFromUTC, -3 * 3600),
+                             QStringLiteral("/dados/a.pdf"), QStringLiteral("/modelos/Padrão.fr3"), erro),
+             std::optional<qint64>(1));
+    QCOMPARE(h.LigaRelatorio(QStringLiteral("/dados/a.BalDados"), QDateTime(), QStringLiteral("/dados/a2.pdf"),
+                             QString(), erro),
+             std::optional<qint64>(2));
+    QVERIFY(!h.LigaRelatorio(QStringLiteral("/dados/outro.BalDados"), QDateTime(), QStringLiteral("/dados/o.pdf"),
+                             QString(), erro));
+    QVERIFY2(erro.contains(QStringLiteral("não está no histórico")), qPrintable(erro));
+    const QList<TRelatorioDoTrabalho> relatorios = h.Relatorios(1);
+    QCOMPARE(relatorios.size(), 1);
+    QCOMPARE(relatorios[0].ArquivoPdf, QStringLiteral("/dados/a.pdf"));
+    QCOMPARE(relatorios[0].Modelo, QStringLiteral("/modelos/Padrão.fr3"));
+    QCOMPARE(h.Relatorios(2).value(0).ArquivoPdf, QStringLiteral("/dados/a2.pdf"));
 }
 
 VX520_TEST_MAIN(TstHistoricoLocal)

@@ -2,6 +2,7 @@
 #include "MontaPreview.h"
 #include "Pintor.h"
 #include "Preparacao.h"
+#include "HistoricoLocal.h"
 #include "TesteBase.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ private slots:
     void erros();
     void figuraInutil_avisa_data();
     void figuraInutil_avisa();
+    void pdfLigadoAoHistorico();
 
 private:
     std::unique_ptr<QTemporaryDir> FPasta;
@@ -400,5 +402,35 @@ void TstRelatorioCli::figuraInutil_avisa()
     QVERIFY(QFileInfo(p + "/r.pdf").isFile());
 }
 
+// A PDF printed from a data file of the data folder goes with its job in the station's history.
+void TstRelatorioCli::pdfLigadoAoHistorico()
+{
+    const QString p = FPasta->path();
+    const QString dados = p + QStringLiteral("/exaustor ex450.BalDados");
+    qint64 numero = 0;
+    {
+        THistoricoLocal h;
+        QString aviso;
+        QString erro;
+        QVERIFY2(h.Abre(p + u'/' + THistoricoLocal::NomeArquivo, aviso, erro), qPrintable(erro));
+        TRelatorio relatorio;
+        QVERIFY2(LeArquivoDados(dados, relatorio, false, erro), qPrintable(erro));
+        numero = h.Grava(RegistroDoRelatorio(relatorio, dados, false), erro).value_or(0);
+        QVERIFY2(numero > 0, qPrintable(erro));
+    }
+    const QString pdf = p + QStringLiteral("/ex450.pdf");
+    const TExecucao e = Executa({Modelo, dados, QStringLiteral("-o"), pdf});
+    QVERIFY2(e.Codigo == 0, qPrintable(e.Erro));
+    THistoricoLocal h;
+    QString aviso;
+    QString erro;
+    QVERIFY2(h.Abre(p + u'/' + THistoricoLocal::NomeArquivo, aviso, erro), qPrintable(erro));
+    const QList<TRelatorioDoTrabalho> relatorios = h.Relatorios(numero);
+    QCOMPARE(relatorios.size(), 1);
+    QCOMPARE(relatorios[0].ArquivoPdf, QFileInfo(pdf).absoluteFilePath());
+    QCOMPARE(relatorios[0].Modelo, QFileInfo(Modelo).absoluteFilePath());
+}
+
 VX520_TEST_MAIN(TstRelatorioCli)
 #include "tst_RelatorioCli.moc"
+

@@ -351,6 +351,18 @@ void TstPrimeiroTrabalho::daCalibracaoAoAprovado()
     dialogos.RespostasArquivo.push_back(pdf);
     relatorio.tlbtnRelatorio->click();
     QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Shell).last().Texto, pdf);
+    // The PDF goes with the job's record, with the template it was made from.
+    {
+        THistoricoLocal historico;
+        QString aviso;
+        QString erro;
+        QVERIFY2(historico.Abre(QDir(relatorio.DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo), aviso, erro),
+                 qPrintable(erro));
+        QTRY_COMPARE(historico.Relatorios(registrado[0][0].toLongLong()).size(), 1);
+        const TRelatorioDoTrabalho ligado = historico.Relatorios(registrado[0][0].toLongLong()).first();
+        QCOMPARE(ligado.ArquivoPdf, QFileInfo(pdf).absoluteFilePath());
+        QVERIFY2(ligado.Modelo.endsWith(QStringLiteral(".fr3")), qPrintable(ligado.Modelo));
+    }
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
