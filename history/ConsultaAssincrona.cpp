@@ -15,6 +15,7 @@ public:
     {
         FLocal.reset();
         FServidor.reset();
+        FCaminhoLocal.clear();
         if (fonte.DoServidor) {
             FServidor = std::make_unique<THistoricoServidor>();
             if (FServidor->Abre(fonte.Servidor, erro))
@@ -22,6 +23,7 @@ public:
             FServidor.reset();
             return false;
         }
+        FCaminhoLocal = fonte.ArquivoLocal;
         // Looking never creates a history: a folder without one has no jobs yet.
         if (!QFile::exists(fonte.ArquivoLocal)) {
             erro = QStringLiteral("ainda não há histórico nesta pasta de dados");
@@ -33,6 +35,21 @@ public:
             return true;
         FLocal.reset();
         return false;
+    }
+
+    THistoricoLocal* Local() { return FLocal.get(); }
+
+    // An import starts the station's history when its folder has none yet.
+    THistoricoLocal* CriaLocal(QString& erro)
+    {
+        if (FLocal || FServidor || FCaminhoLocal.isEmpty())
+            return FLocal.get();
+        FLocal = std::make_unique<THistoricoLocal>();
+        QString aviso;
+        if (FLocal->Abre(FCaminhoLocal, aviso, erro))
+            return FLocal.get();
+        FLocal.reset();
+        return nullptr;
     }
 
     QSqlDatabase Conexao() const
@@ -47,6 +64,7 @@ public:
 private:
     std::unique_ptr<THistoricoLocal> FLocal;
     std::unique_ptr<THistoricoServidor> FServidor;
+    QString FCaminhoLocal;
 };
 
 namespace {
@@ -162,6 +180,29 @@ void TConsultaAssincrona::ExportaCsv(const TFiltroHistorico& filtro, const QStri
             n = ::ExportaCsv(t.Conexao(), filtro, arquivo, opcoes, erro);
         return R{n, erro};
     }, [resposta = std::move(resposta)](R r) { resposta(r.first, r.second); });
+}
+
+void TConsultaAssincrona::Importa(const QString& pasta, QObject* receptor,
+                                  std::function<void(std::optional<TImportacao>, QString)> resposta)
+{
+    using R = std::pair<std::optional<TImportacao>, QString>;
+    Pergunta<R>(FTrabalhador, receptor, [pasta](TTrabalhadorConsulta& t) {
+        QString erro = QStringLiteral("a importação grava no histórico desta estação: escolha \"Esta estação\"");
+        THistoricoLocal* local = t.CriaLocal(erro);
+        if (!local)
+            return R{std::nullopt, erro};
+        return R{ImportaPasta(*local, pasta), QString()};
+    }, [resposta = std::move(resposta)](R r) { resposta(std::move(r.first), r.second); });
+}
+
+void TConsultaAssincrona::ModeloDoTrabalho(qint64 numero, QObject* receptor, std::function<void(QString)> resposta)
+{
+    Pergunta<QString>(FTrabalhador, receptor, [numero](TTrabalhadorConsulta& t) {
+        if (!t.Local())
+            return QString();
+        const QList<TRelatorioDoTrabalho> relatorios = t.Local()->Relatorios(numero);
+        return relatorios.isEmpty() ? QString() : relatorios.last().Modelo;
+    }, std::move(resposta));
 }
 
 void TConsultaAssincrona::Executa(std::function<void(QSqlDatabase)> f)

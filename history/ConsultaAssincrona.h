@@ -3,6 +3,7 @@
 #include "ConsultaHistorico.h"
 #include "ExportaCsv.h"
 #include "HistoricoServidor.h"
+#include "ImportaPasta.h"
 
 #include <QObject>
 #include <QThread>
@@ -42,6 +43,10 @@ public:
     void Estacoes(QObject* receptor, std::function<void(QStringList)> resposta);
     void ExportaCsv(const TFiltroHistorico& filtro, const QString& arquivo, const TOpcoesCsv& opcoes, QObject* receptor,
                     std::function<void(std::optional<qint64>, QString erro)> resposta);
+    // The station's history only: a folder's data files imported (each once).
+    void Importa(const QString& pasta, QObject* receptor, std::function<void(std::optional<TImportacao>, QString erro)> resposta);
+    // The template of the job's latest linked PDF; empty when none is known.
+    void ModeloDoTrabalho(qint64 numero, QObject* receptor, std::function<void(QString)> resposta);
     // Runs f on the questions' thread with the open connection (invalid when none is open).
     void Executa(std::function<void(QSqlDatabase)> f);
 

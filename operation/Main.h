@@ -189,6 +189,8 @@ signals:
     void NovoRelatorio();
     void NovoModelo();
     void SobreClicado();
+    // "Histórico de trabalhos", in the same menu.
+    void HistoricoClicado();
     // The logic's texts and gauges (Operacao().Tela) were shown again; the calibration window
     // copies its share.
     void TelaAtualizada();

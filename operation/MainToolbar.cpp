@@ -87,6 +87,9 @@ void TfrmMain::CriaToolbar()
     PopupMenuReport->setObjectName(QStringLiteral("PopupMenuReport"));
     QAction* novoRelatorio = PopupMenuReport->addAction(Imagem16(0), QStringLiteral("Novo Relatório"));
     QAction* novoModelo = PopupMenuReport->addAction(Imagem16(2), QStringLiteral("Novo Modelo"));
+    QAction* historico = PopupMenuReport->addAction(QIcon::fromTheme(QStringLiteral("document-open-recent")),
+                                                    QStringLiteral("Histórico de trabalhos"));
+    historico->setObjectName(QStringLiteral("acHistorico"));
     ToolButtonRelatorio->setMenu(PopupMenuReport);
     // A fingertip cannot aim at a drop-down arrow: the whole button opens the menu.
     ToolButtonRelatorio->setPopupMode(QToolButton::InstantPopup);
@@ -110,6 +113,7 @@ void TfrmMain::CriaToolbar()
     connect(ToolButtonOpcoes, &QToolButton::clicked, this, &TfrmMain::ToolButtonOpcoesClick);
     connect(novoRelatorio, &QAction::triggered, this, &TfrmMain::NovoRelatorio);
     connect(novoModelo, &QAction::triggered, this, &TfrmMain::NovoModelo);
+    connect(historico, &QAction::triggered, this, &TfrmMain::HistoricoClicado);
     connect(tlbtnSobre, &QToolButton::clicked, this, &TfrmMain::SobreClicado);
     connect(tlbtnAjuda, &QToolButton::clicked, this, &TfrmMain::tlbtnAjudaClick);
 }

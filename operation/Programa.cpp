@@ -5,6 +5,7 @@
 #include "EnviadorHistorico.h"
 #include "GravadorHistorico.h"
 #include "HistoricoLocal.h"
+#include "uHistorico.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
 #include "CriaCampos.h"
@@ -68,6 +69,21 @@ TPrograma::TPrograma(const QStringList& argumentos)
     });
     ConfiguraEnviador();
     FEnviador->EnviaAgora();
+    TLigacoesHistorico ligacoesHistorico;
+    ligacoesHistorico.ArquivoLocal = [this] {
+        return QDir(FRelatorio->DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo);
+    };
+    ligacoesHistorico.Servidor = [this] { return ServidorHistorico(); };
+    ligacoesHistorico.DecimalCsv = [this] { return FOpcoes->Configuracao().HistDecimalCsv == u"." ? QChar(u'.') : QChar(u','); };
+    ligacoesHistorico.AbreNoRelatorio = [this](const QString& dados, const QString& modelo) {
+        FRelatorio->AbreTrabalho(dados, modelo);
+    };
+    ligacoesHistorico.RefazPdf = [this](const QString& dados, const QString& modelo) {
+        if (FRelatorio->AbreTrabalho(dados, modelo))
+            FRelatorio->tlbtnRelatorioClick();
+    };
+    FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(ligacoesHistorico));
+    QObject::connect(FPrincipal.get(), &TfrmMain::HistoricoClicado, FJanelaHistorico.get(), &TfrmHistorico::Mostra);
     FDesigner = std::make_unique<TfrmReport>(Janelas);
     // A template saved into the template folder is listed at once, and read again when selected.
     QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
@@ -104,6 +120,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 
 TPrograma::~TPrograma()
 {
+    FJanelaHistorico.reset();
     FCalibracao.reset();
     FSobre.reset();
     FWizard.reset();
@@ -115,7 +132,7 @@ TPrograma::~TPrograma()
     FHistorico.reset();
 }
 
-void TPrograma::ConfiguraEnviador()
+TServidorHistorico TPrograma::ServidorHistorico() const
 {
     const TConfigOpcoes c = FOpcoes->Configuracao();
     TServidorHistorico servidor;
@@ -125,8 +142,13 @@ void TPrograma::ConfiguraEnviador()
     servidor.Usuario = c.HistUsuario;
     servidor.Servico = c.HistServico;
     servidor.ModoTls = c.HistModoTLS;
-    FEnviador->Configura(QDir(FRelatorio->DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo), servidor,
-                         c.Estacao);
+    return servidor;
+}
+
+void TPrograma::ConfiguraEnviador()
+{
+    FEnviador->Configura(QDir(FRelatorio->DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo),
+                         ServidorHistorico(), FOpcoes->Configuracao().Estacao);
 }
 
 bool PreparaAplicacao(QCoreApplication& aplicacao)

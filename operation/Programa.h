@@ -15,6 +15,8 @@ class TfrmReportWizard;
 class TfrmAbout;
 class TGravadorHistorico;
 class TEnviadorHistorico;
+class TfrmHistorico;
+struct TServidorHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -36,10 +38,12 @@ public:
     TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
     TGravadorHistorico& Historico() { return *FHistorico; }
     TEnviadorHistorico& Enviador() { return *FEnviador; }
+    TfrmHistorico& JanelaHistorico() { return *FJanelaHistorico; }
 
 private:
     // The sender follows the options (server, station) and the report window's data folder.
     void ConfiguraEnviador();
+    TServidorHistorico ServidorHistorico() const;
 
     std::unique_ptr<TGravadorHistorico> FHistorico;
     std::unique_ptr<TEnviadorHistorico> FEnviador;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<TfrmReport> FDesigner;
     std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<TfrmAbout> FSobre;
+    std::unique_ptr<TfrmHistorico> FJanelaHistorico;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 

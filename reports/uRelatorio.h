@@ -66,6 +66,9 @@ public:
     // A calibration file names a template: its folder becomes the template folder when it exists,
     // and the first entry whose name begins with the file name part is selected and clicked.
     void SelecionaModelo(const QString& nome);
+    // Shows the job of this data file (its folder listed if another), with that template when given;
+    // false when the file is not there.
+    bool AbreTrabalho(const QString& dados, const QString& modelo);
     // "Novo Relatório": shows the window in front, with the preview of what is selected, read
     // again from disk.
     void Mostra();

@@ -428,6 +428,28 @@ void TFrmRelatorio::btnRetirarFiguraClick()
     PreparaRelatorio();
 }
 
+bool TFrmRelatorio::AbreTrabalho(const QString& dados, const QString& modelo)
+{
+    const QFileInfo arquivo(dados);
+    if (!arquivo.isFile())
+        return false;
+    if (QFileInfo(DirectoryDados->text()).absoluteFilePath() != arquivo.absolutePath()) {
+        DirectoryDados->setText(QDir::toNativeSeparators(arquivo.absolutePath()) + QDir::separator());
+        DirectoryDadosChange();
+    }
+    if (!modelo.isEmpty() && QFileInfo(modelo).isFile())
+        SelecionaModelo(modelo);
+    for (int i = 0; i < lstvwDados->rowCount(); ++i) {
+        if (QFileInfo(lstvwDados->item(i, 0)->data(Qt::UserRole).toString()).absoluteFilePath() == arquivo.absoluteFilePath()) {
+            lstvwDados->setCurrentCell(i, 0);
+            lstvwRelatorioClick(lstvwDados);
+            Mostra();
+            return true;
+        }
+    }
+    return false;
+}
+
 void TFrmRelatorio::SelecionaModelo(const QString& nome)
 {
     if (nome.isEmpty())
