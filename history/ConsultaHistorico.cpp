@@ -15,7 +15,13 @@ struct TDialeto
 {
     bool Postgres = false;
 
-    explicit TDialeto(const QSqlDatabase& db) : Postgres(db.driverName() == QLatin1String("QPSQL")) {}
+    explicit TDialeto(const QSqlDatabase& db) : Postgres(db.driverName() == QLatin1String("QPSQL"))
+    {
+        // SQLite reads a page at a time through its small cache by default; a history of a million
+        // jobs is a gigabyte, and mapping it spares a system call per page. The limit is SQLite's own.
+        if (!Postgres)
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    }
 
     // The additional fields of the job in alias `t`, as alias `c`.
     QString CamposDe(const QString& t) const
@@ -261,8 +267,6 @@ QStringList IndicesConsulta()
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_veredito_data ON trabalhos(aprovado, data_hora_utc)"),
         // A rotor's earlier jobs, for first-time figures, found in the index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_rotor ON trabalhos(estacao, arquivo_dados, data_hora_utc, numero)"),
-        // The jobs of one piece, for its residual trend.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS campos_nome_valor ON campos(nome, valor)"),
     };
 }
 
@@ -378,12 +382,14 @@ bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& fi
             QString& erro)
 {
     const TCondicao c = Condicao(filtro, dialeto);
+    // Materialized: a flattened subquery would probe the rotor's earlier jobs once per use of the flag.
     const QString sql = QStringLiteral(
-        "SELECT substr(x.data_hora, 1, 10) AS dia, count(*),"
+        "WITH x AS MATERIALIZED (SELECT t.data_hora, t.aprovado, CASE WHEN %1 THEN 1 ELSE 0 END AS primeiro"
+        " FROM trabalhos t WHERE %2)"
+        " SELECT substr(x.data_hora, 1, 10) AS dia, count(*),"
         " sum(CASE WHEN x.aprovado = 1 THEN 1 ELSE 0 END), sum(CASE WHEN x.aprovado = 0 THEN 1 ELSE 0 END),"
         " sum(x.primeiro), sum(CASE WHEN x.primeiro = 1 AND x.aprovado = 1 THEN 1 ELSE 0 END)"
-        " FROM (SELECT t.data_hora, t.aprovado, CASE WHEN %1 THEN 1 ELSE 0 END AS primeiro"
-        " FROM trabalhos t WHERE %2) x GROUP BY substr(x.data_hora, 1, 10) ORDER BY dia")
+        " FROM x GROUP BY substr(x.data_hora, 1, 10) ORDER BY dia")
                             .arg(Primeiro(QStringLiteral("t")), c.Sql());
     QSqlQuery q(db);
     if (!Executa(q, sql, c.Valores, erro))
@@ -475,11 +481,14 @@ bool Tendencia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico&
         return true;
     const QString t = QStringLiteral("t");
     TCondicao c = Condicao(filtro, dialeto);
-    QVariantList valores{o.CampoPeca};
-    valores << c.Valores << o.MaxPecas << o.MaxPontosPorPeca;
+    QVariantList valores = c.Valores;
+    valores << qMax(1, o.MaxTrabalhosTendencia) << o.CampoPeca << o.MaxPecas << o.MaxPontosPorPeca;
+    // The newest jobs come off the date index, so the cost stays the same however long the history.
     const QString sql = QStringLiteral(
-        "WITH r AS MATERIALIZED (SELECT c.valor AS peca, t.data_hora, t.data_hora_utc, t.estacao, t.numero,"
-        " %1 AS r1, %2 AS r2 FROM trabalhos t JOIN campos c ON %3 AND c.nome = ? WHERE c.valor <> '' AND %4),"
+        "WITH u AS (SELECT t.* FROM trabalhos t WHERE %4 ORDER BY t.data_hora_utc DESC, t.estacao DESC, t.numero DESC"
+        " LIMIT ?),"
+        " r AS MATERIALIZED (SELECT c.valor AS peca, t.data_hora, t.data_hora_utc, t.estacao, t.numero,"
+        " %1 AS r1, %2 AS r2 FROM u t JOIN campos c ON %3 AND c.nome = ? WHERE c.valor <> ''),"
         " n AS (SELECT peca, count(*) AS q FROM r GROUP BY peca ORDER BY q DESC, peca LIMIT ?),"
         " s AS (SELECT r.*, n.q, row_number() OVER (PARTITION BY r.peca ORDER BY r.data_hora_utc DESC,"
         " r.estacao DESC, r.numero DESC) AS k FROM r JOIN n ON n.peca = r.peca)"
