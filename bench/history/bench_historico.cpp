@@ -235,12 +235,14 @@ const QDate Fim = Inicio.addSecs(Trabalhos * 300).date();
 QList<TCaso> Casos()
 {
     TFiltroHistorico mes{Fim.addDays(-30), Fim, {}, {}, TVeredito::Todos, {}};
+    TFiltroHistorico ano{Fim.addYears(-1), Fim, {}, {}, TVeredito::Todos, {}};
     TFiltroHistorico reprovadosAno{Fim.addYears(-1), Fim, {}, {}, TVeredito::Reprovados, {}};
     TFiltroHistorico semVeredito{{}, {}, {}, {}, TVeredito::SemVeredito, {}};
     TFiltroHistorico aprovados2020{QDate(2020, 1, 1), QDate(2020, 12, 31), {}, {}, TVeredito::Aprovados, {}};
     TFiltroHistorico peca{Fim.addDays(-30), Fim, QStringLiteral("peça 7"), QStringLiteral("Peça"), TVeredito::Todos, {}};
     return {{"tudo", {}},
             {"últimos 30 dias", mes},
+            {"último ano", ano},
             {"reprovados do último ano", reprovadosAno},
             {"sem veredito, tudo", semVeredito},
             {"aprovados de 2020", aprovados2020},
@@ -269,7 +271,7 @@ void BM_PrimeiraPagina(benchmark::State& state)
     Relata(state, qPrintable(QStringLiteral("1ª página: %1").arg(QString::fromUtf8(caso.Nome))), pagina, MetaPaginaMs);
     Relata(state, qPrintable(QStringLiteral("quantidade: %1").arg(QString::fromUtf8(caso.Nome))), contagem, MetaPaginaMs);
 }
-BENCHMARK(BM_PrimeiraPagina)->DenseRange(0, 5)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrimeiraPagina)->DenseRange(0, 6)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_Estatisticas(benchmark::State& state)
 {
@@ -288,7 +290,7 @@ void BM_Estatisticas(benchmark::State& state)
     }
     Relata(state, qPrintable(QStringLiteral("estatísticas: %1").arg(QString::fromUtf8(caso.Nome))), ms, MetaEstatisticasMs);
 }
-BENCHMARK(BM_Estatisticas)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Estatisticas)->DenseRange(0, 3)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
