@@ -382,31 +382,35 @@ bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& fi
             QString& erro)
 {
     const TCondicao c = Condicao(filtro, dialeto);
-    // Materialized: a flattened subquery would probe the rotor's earlier jobs once per use of the flag.
+    // Grouped by verdict as well, so each job's earlier jobs are looked up once and no job list is
+    // kept; the verdicts of a day are added up here.
     const QString sql = QStringLiteral(
-        "WITH x AS MATERIALIZED (SELECT t.data_hora, t.aprovado, CASE WHEN %1 THEN 1 ELSE 0 END AS primeiro"
-        " FROM trabalhos t WHERE %2)"
-        " SELECT substr(x.data_hora, 1, 10) AS dia, count(*),"
-        " sum(CASE WHEN x.aprovado = 1 THEN 1 ELSE 0 END), sum(CASE WHEN x.aprovado = 0 THEN 1 ELSE 0 END),"
-        " sum(x.primeiro), sum(CASE WHEN x.primeiro = 1 AND x.aprovado = 1 THEN 1 ELSE 0 END)"
-        " FROM x GROUP BY substr(x.data_hora, 1, 10) ORDER BY dia")
+        "SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
+        " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
                             .arg(Primeiro(QStringLiteral("t")), c.Sql());
     QSqlQuery q(db);
     if (!Executa(q, sql, c.Valores, erro))
         return false;
     TResumoHistorico& r = e.Resumo;
     while (q.next()) {
-        TDiaHistorico d;
-        d.Dia = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-        d.Trabalhos = q.value(1).toLongLong();
-        d.Rotores = q.value(4).toLongLong();
-        d.AprovadosPrimeira = q.value(5).toLongLong();
-        e.PorDia << d;
-        r.Trabalhos += d.Trabalhos;
-        r.Aprovados += q.value(2).toLongLong();
-        r.Reprovados += q.value(3).toLongLong();
-        r.Rotores += d.Rotores;
-        r.AprovadosPrimeira += d.AprovadosPrimeira;
+        const QDate dia = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+        if (e.PorDia.isEmpty() || e.PorDia.last().Dia != dia)
+            e.PorDia << TDiaHistorico{dia};
+        TDiaHistorico& d = e.PorDia.last();
+        const std::optional<bool> veredito = Veredito(q.value(1));
+        const qint64 trabalhos = q.value(2).toLongLong();
+        const qint64 primeiros = q.value(3).toLongLong();
+        d.Trabalhos += trabalhos;
+        d.Rotores += primeiros;
+        if (veredito == true) {
+            d.AprovadosPrimeira += primeiros;
+            r.Aprovados += trabalhos;
+        } else if (veredito == false) {
+            r.Reprovados += trabalhos;
+        }
+        r.Trabalhos += trabalhos;
+        r.Rotores += primeiros;
+        r.AprovadosPrimeira += veredito == true ? primeiros : 0;
     }
     r.SemVeredito = r.Trabalhos - r.Aprovados - r.Reprovados;
     r.TaxaPrimeira = r.Rotores ? 100.0 * r.AprovadosPrimeira / r.Rotores : NAN;
