@@ -15,7 +15,13 @@ struct TDialeto
 {
     bool Postgres = false;
 
-    explicit TDialeto(const QSqlDatabase& db) : Postgres(db.driverName() == QLatin1String("QPSQL")) {}
+    explicit TDialeto(const QSqlDatabase& db) : Postgres(db.driverName() == QLatin1String("QPSQL"))
+    {
+        // SQLite reads a page at a time through its small cache by default; a history of a million
+        // jobs is a gigabyte, and mapping it spares a system call per page. The limit is SQLite's own.
+        if (!Postgres)
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA mmap_size = 2147418112"));
+    }
 
     // The additional fields of the job in alias `t`, as alias `c`.
     QString CamposDe(const QString& t) const
@@ -261,8 +267,6 @@ QStringList IndicesConsulta()
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_veredito_data ON trabalhos(aprovado, data_hora_utc)"),
         // A rotor's earlier jobs, for first-time figures, found in the index alone.
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_rotor ON trabalhos(estacao, arquivo_dados, data_hora_utc, numero)"),
-        // The jobs of one piece, for its residual trend.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS campos_nome_valor ON campos(nome, valor)"),
     };
 }
 
@@ -378,29 +382,35 @@ bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& fi
             QString& erro)
 {
     const TCondicao c = Condicao(filtro, dialeto);
+    // Grouped by verdict as well, so each job's earlier jobs are looked up once and no job list is
+    // kept; the verdicts of a day are added up here.
     const QString sql = QStringLiteral(
-        "SELECT substr(x.data_hora, 1, 10) AS dia, count(*),"
-        " sum(CASE WHEN x.aprovado = 1 THEN 1 ELSE 0 END), sum(CASE WHEN x.aprovado = 0 THEN 1 ELSE 0 END),"
-        " sum(x.primeiro), sum(CASE WHEN x.primeiro = 1 AND x.aprovado = 1 THEN 1 ELSE 0 END)"
-        " FROM (SELECT t.data_hora, t.aprovado, CASE WHEN %1 THEN 1 ELSE 0 END AS primeiro"
-        " FROM trabalhos t WHERE %2) x GROUP BY substr(x.data_hora, 1, 10) ORDER BY dia")
+        "SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
+        " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
                             .arg(Primeiro(QStringLiteral("t")), c.Sql());
     QSqlQuery q(db);
     if (!Executa(q, sql, c.Valores, erro))
         return false;
     TResumoHistorico& r = e.Resumo;
     while (q.next()) {
-        TDiaHistorico d;
-        d.Dia = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-        d.Trabalhos = q.value(1).toLongLong();
-        d.Rotores = q.value(4).toLongLong();
-        d.AprovadosPrimeira = q.value(5).toLongLong();
-        e.PorDia << d;
-        r.Trabalhos += d.Trabalhos;
-        r.Aprovados += q.value(2).toLongLong();
-        r.Reprovados += q.value(3).toLongLong();
-        r.Rotores += d.Rotores;
-        r.AprovadosPrimeira += d.AprovadosPrimeira;
+        const QDate dia = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+        if (e.PorDia.isEmpty() || e.PorDia.last().Dia != dia)
+            e.PorDia << TDiaHistorico{dia};
+        TDiaHistorico& d = e.PorDia.last();
+        const std::optional<bool> veredito = Veredito(q.value(1));
+        const qint64 trabalhos = q.value(2).toLongLong();
+        const qint64 primeiros = q.value(3).toLongLong();
+        d.Trabalhos += trabalhos;
+        d.Rotores += primeiros;
+        if (veredito == true) {
+            d.AprovadosPrimeira += primeiros;
+            r.Aprovados += trabalhos;
+        } else if (veredito == false) {
+            r.Reprovados += trabalhos;
+        }
+        r.Trabalhos += trabalhos;
+        r.Rotores += primeiros;
+        r.AprovadosPrimeira += veredito == true ? primeiros : 0;
     }
     r.SemVeredito = r.Trabalhos - r.Aprovados - r.Reprovados;
     r.TaxaPrimeira = r.Rotores ? 100.0 * r.AprovadosPrimeira / r.Rotores : NAN;
@@ -475,11 +485,14 @@ bool Tendencia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico&
         return true;
     const QString t = QStringLiteral("t");
     TCondicao c = Condicao(filtro, dialeto);
-    QVariantList valores{o.CampoPeca};
-    valores << c.Valores << o.MaxPecas << o.MaxPontosPorPeca;
+    QVariantList valores = c.Valores;
+    valores << qMax(1, o.MaxTrabalhosTendencia) << o.CampoPeca << o.MaxPecas << o.MaxPontosPorPeca;
+    // The newest jobs come off the date index, so the cost stays the same however long the history.
     const QString sql = QStringLiteral(
-        "WITH r AS MATERIALIZED (SELECT c.valor AS peca, t.data_hora, t.data_hora_utc, t.estacao, t.numero,"
-        " %1 AS r1, %2 AS r2 FROM trabalhos t JOIN campos c ON %3 AND c.nome = ? WHERE c.valor <> '' AND %4),"
+        "WITH u AS (SELECT t.* FROM trabalhos t WHERE %4 ORDER BY t.data_hora_utc DESC, t.estacao DESC, t.numero DESC"
+        " LIMIT ?),"
+        " r AS MATERIALIZED (SELECT c.valor AS peca, t.data_hora, t.data_hora_utc, t.estacao, t.numero,"
+        " %1 AS r1, %2 AS r2 FROM u t JOIN campos c ON %3 AND c.nome = ? WHERE c.valor <> ''),"
         " n AS (SELECT peca, count(*) AS q FROM r GROUP BY peca ORDER BY q DESC, peca LIMIT ?),"
         " s AS (SELECT r.*, n.q, row_number() OVER (PARTITION BY r.peca ORDER BY r.data_hora_utc DESC,"
         " r.estacao DESC, r.numero DESC) AS k FROM r JOIN n ON n.peca = r.peca)"

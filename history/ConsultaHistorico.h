@@ -11,7 +11,8 @@
 
 // Questions asked of a job history, the station's SQLite file or the plant's PostgreSQL server alike:
 // which jobs a filter selects, a page of them, and the figures of the statistics charts. Every value
-// is bound; the dialect is told by the connection's driver.
+// is bound; the dialect is told by the connection's driver. On SQLite the connection is set to map
+// the file for reading.
 
 enum class TVeredito { Todos, Aprovados, Reprovados, SemVeredito };
 
@@ -65,8 +66,11 @@ struct TOpcoesEstatisticas
     double LarguraFaixaInicial = 25;      // % of the permissible
     double LimiteFaixaInicial = 500;      // the last bin holds everything from here up
     double LarguraFaixaUrr = 10;          // %; one bin below 0 holds every correction that made it worse
-    int MaxPecas = 12;                    // the residual trend of the pieces with the most jobs
-    int MaxPontosPorPeca = 500;           // each piece's most recent jobs
+    // The residual trend: among the newest MaxTrabalhosTendencia selected jobs, the MaxPecas pieces
+    // with the most jobs, each with its newest MaxPontosPorPeca of them.
+    int MaxTrabalhosTendencia = 20000;
+    int MaxPecas = 12;
+    int MaxPontosPorPeca = 500;
     QString CampoPeca = QStringLiteral("Peça");
 };
 
@@ -97,7 +101,7 @@ struct TPontoTendencia
 struct TTendenciaPeca
 {
     QString Peca;
-    qint64 Trabalhos = 0;             // all its selected jobs; Pontos holds the latest of them
+    qint64 Trabalhos = 0;             // its jobs among those the trend looked at; Pontos holds the latest
     QList<TPontoTendencia> Pontos;    // oldest first
 };
 

@@ -407,8 +407,8 @@ void TstConsultaHistorico::indicesIdempotentes()
     QVERIFY2(CriaIndicesConsulta(Db(), erro), qPrintable(erro));
     QSqlQuery q(Db());
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                  "('trabalhos_veredito_data', 'trabalhos_rotor', 'campos_nome_valor')")) && q.next());
-    QCOMPARE(q.value(0).toInt(), 3);
+                                  "('trabalhos_veredito_data', 'trabalhos_rotor')")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
 }
 
 VX520_TEST_MAIN(TstConsultaHistorico)
