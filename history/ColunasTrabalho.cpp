@@ -74,8 +74,8 @@ TColunasTrabalho ColunasDoTrabalho(const TRegistroTrabalho& r)
         c.Colunas << QStringLiteral("p%1_aprovado").arg(p + 1);
         c.Valores << Veredito(r.Aprovado[p]);
     }
-    c.Colunas << QStringLiteral("aprovado");
-    c.Valores << Veredito(r.AprovadoRotor());
+    c.Colunas << QStringLiteral("aprovado") << QStringLiteral("primeiro");
+    c.Valores << Veredito(r.AprovadoRotor()) << (r.Primeiro ? 1 : 0);
     return c;
 }
 
@@ -88,6 +88,7 @@ TRegistroTrabalho TrabalhoDaLinha(const QSqlQuery& q)
     r.DataHora = QDateTime::fromString(v(QStringLiteral("data_hora")).toString(), Qt::ISODateWithMs);
     r.ArquivoDados = v(QStringLiteral("arquivo_dados")).toString();
     r.Importado = v(QStringLiteral("importado")).toInt() != 0;
+    r.Primeiro = v(QStringLiteral("primeiro")).toInt() != 0;
     r.ArquivoCalibracao = v(QStringLiteral("arquivo_calibracao")).toString();
     r.DataCalibracao = QDateTime::fromString(v(QStringLiteral("data_calibracao")).toString(), Qt::ISODateWithMs);
     if (!v(QStringLiteral("reducao_esperada")).isNull())

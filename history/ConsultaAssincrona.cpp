@@ -142,15 +142,15 @@ void TConsultaAssincrona::Pagina(const TFiltroHistorico& filtro, TColunaHistoric
     }, [resposta = std::move(resposta)](R r) { resposta(std::move(r.first), r.second); });
 }
 
-void TConsultaAssincrona::Estatisticas(const TFiltroHistorico& filtro, QObject* receptor,
+void TConsultaAssincrona::Estatisticas(const TFiltroHistorico& filtro, const TOpcoesEstatisticas& opcoes, QObject* receptor,
                                        std::function<void(std::optional<TEstatisticasHistorico>, QString)> resposta)
 {
     using R = std::pair<std::optional<TEstatisticasHistorico>, QString>;
-    Pergunta<R>(FTrabalhador, receptor, [filtro](TTrabalhadorConsulta& t) {
+    Pergunta<R>(FTrabalhador, receptor, [filtro, opcoes](TTrabalhadorConsulta& t) {
         QString erro = SemHistorico;
         std::optional<TEstatisticasHistorico> e;
         if (t.Conexao().isValid())
-            e = ::Estatisticas(t.Conexao(), filtro, erro);
+            e = ::Estatisticas(t.Conexao(), filtro, erro, opcoes);
         return R{e, erro};
     }, [resposta = std::move(resposta)](R r) { resposta(std::move(r.first), r.second); });
 }

@@ -38,7 +38,7 @@ public:
                     std::function<void(std::optional<qint64>, QString erro)> resposta);
     void Pagina(const TFiltroHistorico& filtro, TColunaHistorico coluna, bool crescente, qint64 inicio, int quantos,
                 QObject* receptor, std::function<void(std::optional<QList<TLinhaHistorico>>, QString erro)> resposta);
-    void Estatisticas(const TFiltroHistorico& filtro, QObject* receptor,
+    void Estatisticas(const TFiltroHistorico& filtro, const TOpcoesEstatisticas& opcoes, QObject* receptor,
                       std::function<void(std::optional<TEstatisticasHistorico>, QString erro)> resposta);
     void Estacoes(QObject* receptor, std::function<void(QStringList)> resposta);
     void ExportaCsv(const TFiltroHistorico& filtro, const QString& arquivo, const TOpcoesCsv& opcoes, QObject* receptor,

@@ -265,8 +265,16 @@ QStringList IndicesConsulta()
     return {
         // A verdict filter in a period, newest first, walks one index and stops at the page's end.
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_veredito_data ON trabalhos(aprovado, data_hora_utc)"),
-        // A rotor's earlier jobs, for first-time figures, found in the index alone.
+        // A rotor's earlier jobs, for marking its first job when one is recorded.
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_rotor ON trabalhos(estacao, arquivo_dados, data_hora_utc, numero)"),
+        // Jobs and first jobs per day and verdict, summed from the index alone (the period's and
+        // station's columns ride along, so a filter on them reads no row either).
+        QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_dia ON trabalhos(substr(data_hora, 1, 10), aprovado, primeiro,"
+                       " data_hora, data_hora_utc, estacao)"),
+        // The first jobs' figures for the distributions, read from the index instead of the wide rows.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_distribuicao ON trabalhos(primeiro, dois_planos, plano_usado,"
+                       " p1_gmm_inicial, p1_gmm_final, p1_gmm_permissivel, p2_gmm_inicial, p2_gmm_final, p2_gmm_permissivel,"
+                       " reducao_esperada, data_hora, data_hora_utc, aprovado, estacao)"),
     };
 }
 
@@ -350,12 +358,10 @@ std::optional<QStringList> NomesDosCampos(QSqlDatabase db, const TFiltroHistoric
 
 namespace {
 
-// 1 when no earlier job of the same rotor exists: the rotor index answers it without the table.
+// The rotor's first job, as the store marked it when it was recorded.
 QString Primeiro(const QString& t)
 {
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM trabalhos a WHERE a.estacao = %1.estacao AND a.arquivo_dados = "
-                          "%1.arquivo_dados AND (a.data_hora_utc < %1.data_hora_utc OR (a.data_hora_utc = "
-                          "%1.data_hora_utc AND a.numero < %1.numero)))").arg(t);
+    return QStringLiteral("%1.primeiro = 1").arg(t);
 }
 
 // A plane's value as % of another, only for a plane the job balances and a divisor above zero.

@@ -159,7 +159,14 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
                                    " trabalho INTEGER NOT NULL REFERENCES trabalhos(numero) ON DELETE CASCADE,"
                                    " arquivo_pdf TEXT NOT NULL, modelo TEXT NOT NULL, data_hora TEXT NOT NULL)")
                  << QStringLiteral("CREATE INDEX relatorios_trabalho ON relatorios(trabalho)")
-                 << IndicesConsulta();
+                 // Whether a job is its rotor's first, stored once, so the first-time figures of a
+                 // million jobs are a sum over an index rather than a search per job.
+                 << QStringLiteral("ALTER TABLE trabalhos ADD COLUMN primeiro INTEGER NOT NULL DEFAULT 1")
+                 << IndicesConsulta()
+                 << QStringLiteral("UPDATE trabalhos SET primeiro = 0 WHERE EXISTS (SELECT 1 FROM trabalhos a"
+                                   " WHERE a.estacao = trabalhos.estacao AND a.arquivo_dados = trabalhos.arquivo_dados"
+                                   " AND (a.data_hora_utc < trabalhos.data_hora_utc OR (a.data_hora_utc ="
+                                   " trabalhos.data_hora_utc AND a.numero < trabalhos.numero)))");
     }
     comandos << QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema);
     for (const QString& comando : comandos) {
@@ -221,7 +228,22 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
         erro = Motivo(db.lastError());
         return std::nullopt;
     }
-    const TColunasTrabalho c = ColunasDoTrabalho(r);
+    // The rotor's first job unless the history has an earlier one of it (its index answers).
+    TRegistroTrabalho novo = r;
+    {
+        QSqlQuery anterior(db);
+        anterior.prepare(QStringLiteral("SELECT 1 FROM trabalhos WHERE estacao = ? AND arquivo_dados = ? AND data_hora_utc < ? LIMIT 1"));
+        anterior.addBindValue(TextoHistorico(r.Estacao));
+        anterior.addBindValue(TextoHistorico(r.ArquivoDados));
+        anterior.addBindValue(TextoHistorico(DataHistorico(r.DataHora.toUTC())));
+        if (!anterior.exec()) {
+            erro = Motivo(anterior.lastError());
+            db.rollback();
+            return std::nullopt;
+        }
+        novo.Primeiro = !anterior.next();
+    }
+    const TColunasTrabalho c = ColunasDoTrabalho(novo);
 
     // Every value is bound: whatever an operator typed never becomes part of the statement.
     QSqlQuery q(db);
@@ -235,6 +257,21 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
         return std::nullopt;
     }
     const qint64 numero = q.lastInsertId().toLongLong();
+    if (novo.Primeiro) {
+        // A job older than those of its rotor already here (an import): they are no longer its first,
+        // and the plant server hears of it again.
+        QSqlQuery depois(db);
+        depois.prepare(QStringLiteral("UPDATE trabalhos SET primeiro = 0, enviado = 0 WHERE estacao = ? AND arquivo_dados = ?"
+                                      " AND data_hora_utc > ? AND primeiro = 1"));
+        depois.addBindValue(TextoHistorico(r.Estacao));
+        depois.addBindValue(TextoHistorico(r.ArquivoDados));
+        depois.addBindValue(TextoHistorico(DataHistorico(r.DataHora.toUTC())));
+        if (!depois.exec()) {
+            erro = Motivo(depois.lastError());
+            db.rollback();
+            return std::nullopt;
+        }
+    }
     QSqlQuery campo(db);
     campo.prepare(QStringLiteral("INSERT INTO campos (trabalho, ordem, nome, valor) VALUES (?, ?, ?, ?)"));
     for (qsizetype i = 0; i < r.NomeCampo.size(); ++i) {

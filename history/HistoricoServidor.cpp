@@ -1,6 +1,7 @@
 #include "HistoricoServidor.h"
 
 #include "ColunasTrabalho.h"
+#include "ConsultaHistorico.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -28,7 +29,7 @@ const char* const EsquemaV1[] = {
     " p2_gmm_inicial double precision, p2_massa_final double precision, p2_angulo_final double precision,"
     " p2_gmm_final double precision, p2_massa_permissivel double precision, p2_gmm_permissivel double precision,"
     " p2_aprovado integer,"
-    " aprovado integer,"
+    " aprovado integer, primeiro integer NOT NULL DEFAULT 1,"
     " recebido_em timestamptz NOT NULL DEFAULT now(),"
     " PRIMARY KEY (estacao, numero))",
     "CREATE TABLE campos ("
@@ -184,8 +185,13 @@ bool THistoricoServidor::PreparaEsquema(QString& erro)
         }
         return true;
     }
+    QStringList comandos;
     for (const char* comando : EsquemaV1)
-        if (!q.exec(QString::fromLatin1(comando)))
+        comandos << QString::fromLatin1(comando);
+    // The indexes the history window's questions walk, the same as on the station.
+    comandos << IndicesConsulta();
+    for (const QString& comando : comandos)
+        if (!q.exec(comando))
             return falha(q.lastError());
     q.finish();
     if (!db.commit())
@@ -223,7 +229,7 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
         return false;
     };
     if (!campo.prepare(QStringLiteral("INSERT INTO campos (estacao, trabalho, ordem, nome, valor) VALUES (?, ?, ?, ?, ?)")) ||
-        !confere.prepare(QStringLiteral("SELECT arquivo_dados, data_hora_utc FROM trabalhos WHERE estacao = ? AND numero = ?")))
+        !confere.prepare(QStringLiteral("SELECT arquivo_dados, data_hora_utc, primeiro FROM trabalhos WHERE estacao = ? AND numero = ?")))
         return falha(MotivoHistorico(campo.lastError().isValid() ? campo.lastError() : confere.lastError()));
 
     QString preparado;
@@ -259,11 +265,22 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
                 return falha(MotivoHistorico(confere.lastError()));
             const bool mesmo = confere.value(0).toString() == ParaServidor(TextoHistorico(r.ArquivoDados)).toString() &&
                                confere.value(1).toString() == DataHistorico(r.DataHora.toUTC());
+            const bool primeiro = confere.value(2).toInt() != 0;
             confere.finish();
             if (!mesmo)
                 return falha(QStringLiteral("o servidor já tem o registro %1 da estação \"%2\" com outro trabalho: duas "
                                             "estações usam a mesma identificação")
                                  .arg(r.Numero).arg(r.Estacao));
+            // The station found an older job of the rotor since: this one is no longer the first.
+            if (primeiro != r.Primeiro) {
+                QSqlQuery marca(Conexao());
+                marca.prepare(QStringLiteral("UPDATE trabalhos SET primeiro = ? WHERE estacao = ? AND numero = ?"));
+                marca.addBindValue(r.Primeiro ? 1 : 0);
+                marca.addBindValue(r.Estacao);
+                marca.addBindValue(r.Numero);
+                if (!marca.exec())
+                    return falha(MotivoHistorico(marca.lastError()));
+            }
             continue;
         }
         for (qsizetype i = 0; i < r.NomeCampo.size(); ++i) {

@@ -18,6 +18,7 @@ struct TRegistroTrabalho
     QDateTime DataHora;               // local time with its offset; the UTC time follows from it
     QString ArquivoDados;             // absolute path of the data file
     bool Importado = false;
+    bool Primeiro = true;             // the rotor's (station + data file) first job in the history; set by the store
 
     QStringList NomeCampo;            // additional fields ("Cliente", "Peça", ...) and their values
     QStringList Campos;

@@ -63,7 +63,9 @@ double Ms(TRelogio::duration d)
 bool Pronto(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    return q.exec(QStringLiteral("SELECT count(*) FROM trabalhos")) && q.next() && q.value(0).toLongLong() == Trabalhos;
+    // A history of an earlier schema (without the rotor's first-job mark) is built again.
+    return q.exec(QStringLiteral("SELECT count(*), sum(primeiro) FROM trabalhos")) && q.next() &&
+           q.value(0).toLongLong() == Trabalhos;
 }
 
 // A job as a busy line makes them: one rotor in ten balanced again right after, one in a hundred
@@ -93,8 +95,8 @@ bool Constroi(QSqlDatabase db, QString& erro)
         " plano_usado, p1_raio, p1_massa_inicial, p1_angulo_inicial, p1_gmm_inicial, p1_massa_final, p1_angulo_final,"
         " p1_gmm_final, p1_massa_permissivel, p1_gmm_permissivel, p1_aprovado, p2_raio, p2_massa_inicial,"
         " p2_angulo_inicial, p2_gmm_inicial, p2_massa_final, p2_angulo_final, p2_gmm_final, p2_massa_permissivel,"
-        " p2_gmm_permissivel, p2_aprovado, aprovado, enviado) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-        "?,?,?,?,?,?,?,?,?,?,?,?)"));
+        " p2_gmm_permissivel, p2_aprovado, aprovado, enviado, primeiro) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+        "?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     QSqlQuery c(db);
     c.prepare(QStringLiteral("INSERT INTO campos (trabalho, ordem, nome, valor) VALUES (?, ?, ?, ?)"));
     const QStringList nomes{QStringLiteral("Cliente"), QStringLiteral("Peça"), QStringLiteral("Operador"),
@@ -125,7 +127,7 @@ bool Constroi(QSqlDatabase db, QString& erro)
               << (semVeredito ? nulo : QVariant(permissivel / 120)) << (semVeredito ? nulo : QVariant(permissivel))
               << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(ok ? 1 : 0));
         }
-        v << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(aprovado ? 1 : 0)) << 1;
+        v << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(aprovado ? 1 : 0)) << 1 << (denovo ? 0 : 1);
         for (int k = 0; k < v.size(); ++k)
             t.bindValue(k, v[k]);
         if (!t.exec()) {

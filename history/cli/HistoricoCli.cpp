@@ -3,6 +3,7 @@
 #include "ArquivoIni.h"
 #include "ConsultaHistorico.h"
 #include "Configuracoes.h"
+#include "EnviadorHistorico.h"
 #include "ExportaCsv.h"
 #include "HistoricoLocal.h"
 #include "ImportaPasta.h"
@@ -260,6 +261,57 @@ TResultadoHistoricoCli Resumo(const TArgumentos& a, QChar)
     return r;
 }
 
+// The plant server and the station's name, as the options window stored them.
+TConfigOpcoes OpcoesDaEstacao()
+{
+    const QString configuracao = ArquivoDeConfiguracao();
+    return LeConfigOpcoes(QFileInfo::exists(configuracao) ? TArquivoIni(configuracao) : TArquivoIni());
+}
+
+TResultadoHistoricoCli Envia(const TArgumentos& a, QChar)
+{
+    QString erro;
+    const auto caminho = CaminhoDoHistorico(a, erro);
+    if (!caminho)
+        return Falha(erro);
+    const TConfigOpcoes c = OpcoesDaEstacao();
+    TServidorHistorico servidor;
+    servidor.Servidor = c.HistServidor;
+    servidor.Porta = c.HistPorta;
+    servidor.Banco = c.HistBanco;
+    servidor.Usuario = c.HistUsuario;
+    servidor.Servico = c.HistServico;
+    servidor.ModoTls = c.HistModoTLS;
+    if (!servidor.Definido())
+        return Falha(QStringLiteral("nenhum servidor da fábrica nas opções da estação (Opções, Diversos, \"Histórico de "
+                                    "trabalhos...\")."));
+    if (!QFileInfo(*caminho).isFile())
+        return Falha(QStringLiteral("o histórico \"%1\" não existe.").arg(Nativo(*caminho)));
+    THistoricoLocal local;
+    QString aviso;
+    if (!local.Abre(*caminho, aviso, erro))
+        return Falha(QStringLiteral("o histórico \"%1\" não pôde ser aberto: %2").arg(Nativo(*caminho), erro));
+    TResultadoHistoricoCli r;
+    if (!aviso.isEmpty())
+        r.Avisos << aviso;
+    THistoricoServidor destino;
+    TResultadoEnvio envio;
+    if (!destino.Abre(servidor, erro)) {
+        envio.Ok = false;
+        envio.Erro = erro;
+        envio.Pendentes = local.Pendentes();
+    } else {
+        envio = EnviaPendentes(local, destino, c.Estacao);
+    }
+    r.Saida = QStringLiteral("%1 registros enviados; %2 aguardando o servidor.\n").arg(envio.Entregues).arg(envio.Pendentes);
+    if (!envio.Ok) {
+        // The station's records are kept; a script learns it by the exit code and tries later.
+        r.Codigo = HistoricoNaoEnviado;
+        r.Erro = QStringLiteral("o servidor da fábrica não recebeu os registros: %1").arg(envio.Erro);
+    }
+    return r;
+}
+
 const QString OpcaoHistorico = QStringLiteral("--historico");
 const QString OpcaoDe = QStringLiteral("--de");
 const QString OpcaoAte = QStringLiteral("--ate");
@@ -274,6 +326,7 @@ const QList<TComando>& Comandos()
          {OpcaoHistorico, OpcaoDe, OpcaoAte, QStringLiteral("--peca"), QStringLiteral("-o")}, 0, Exporta},
         {QStringLiteral("resumo"), QStringLiteral("resumo [--de DATA] [--ate DATA] [--historico ARQ]"),
          {OpcaoHistorico, OpcaoDe, OpcaoAte}, 0, Resumo},
+        {QStringLiteral("envia"), QStringLiteral("envia [--historico ARQ]"), {OpcaoHistorico}, 0, Envia},
     };
     return comandos;
 }
@@ -327,16 +380,24 @@ QString TextoDeUsoHistorico()
                "  resumo             números do período em JSON: trabalhos, aprovados, reprovados, taxa de\n"
                "                     aprovação na primeira, média do desbalanceamento inicial em % do\n"
                "                     permissível, média da redução na primeira correção\n"
+               "  envia              entrega agora ao servidor da fábrica (o das Opções) os registros que ele\n"
+               "                     ainda não tem; a senha vem de ~/.pgpass, PGPASSFILE ou pg_service.conf\n"
                "  --de, --ate DATA   período, datas da estação, inclusive (AAAA-MM-DD ou DD/MM/AAAA)\n"
                "  --peca TEXTO       só os trabalhos cuja peça contém o texto (sem diferença de maiúsculas)\n"
                "  -o ARQ.csv         arquivo gerado\n"
                "  --historico ARQ    o histórico (padrão: historico.sqlite na pasta de dados da estação)\n"
                "  --ajuda            mostra este texto\n"
                "\n"
-               "Os números do CSV usam o separador decimal do sistema. Sai com 0 quando o comando foi feito\n"
-               "(arquivos recusados na importação são avisados e não mudam isso); com 2 e o motivo quando os\n"
-               "argumentos, as datas, a pasta ou o histórico não servem.\n")
+               "Os números do CSV usam o separador decimal escolhido nas opções da estação (vírgula, se nenhum).\n"
+               "Sai com 0 quando o comando foi feito (arquivos recusados na importação são avisados e não mudam\n"
+               "isso); com 1 quando o servidor não recebeu os registros (eles continuam guardados na estação);\n"
+               "com 2 e o motivo quando os argumentos, as datas, a pasta ou o histórico não servem.\n")
         .arg(comandos);
+}
+
+QChar DecimalCsvDaEstacao()
+{
+    return OpcoesDaEstacao().HistDecimalCsv == u"." ? QChar(u'.') : QChar(u',');
 }
 
 TResultadoHistoricoCli ExecutaHistorico(const QStringList& argumentos, QChar separadorDecimal)

@@ -7,6 +7,7 @@
 // The command-line job history: one command per run, picked from a table, each with its options.
 
 inline constexpr int HistoricoFeito = 0;
+inline constexpr int HistoricoNaoEnviado = 1;
 inline constexpr int HistoricoEntradaInvalida = 2;
 
 struct TResultadoHistoricoCli
@@ -18,6 +19,9 @@ struct TResultadoHistoricoCli
 };
 
 QString TextoDeUsoHistorico();
+
+// The CSV's decimal mark the station's options chose.
+QChar DecimalCsvDaEstacao();
 
 // Runs the command named by the first argument. Numbers in files take separadorDecimal.
 TResultadoHistoricoCli ExecutaHistorico(const QStringList& argumentos, QChar separadorDecimal);

@@ -1,6 +1,5 @@
 // vx520-historico: the station's job history without the program's window, for scripts and cron.
 #include "HistoricoCli.h"
-#include "Localidade.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -33,13 +32,13 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QStringList argumentos = QCoreApplication::arguments();
     argumentos.removeFirst();
-    const TResultadoHistoricoCli r = ExecutaHistorico(argumentos, FormatoLocal().DecimalSeparator);
+    const TResultadoHistoricoCli r = ExecutaHistorico(argumentos, DecimalCsvDaEstacao());
     for (const QString& aviso : r.Avisos)
         Escreve(stderr, QStringLiteral("vx520-historico: aviso: %1\n").arg(aviso));
+    Escreve(stdout, r.Saida);
     if (r.Codigo != HistoricoFeito) {
         Escreve(stderr, QStringLiteral("vx520-historico: %1\n").arg(r.Erro));
         return r.Codigo;
     }
-    Escreve(stdout, r.Saida);
     return HistoricoFeito;
 }

@@ -46,13 +46,16 @@ QString Numero(double v, int casas = 0)
     return std::isfinite(v) ? QLocale().toString(v, 'f', casas) : QStringLiteral("—");
 }
 
+// A bin by its lower bound: "50" holds 50 up to the next, "300+" the rest, "−" the reductions below
+// zero (the correction made it worse; a "<" would be read as markup by the chart). Short, so a dozen
+// of them fit under a chart without being cut.
 QString NomeFaixa(const TFaixaHistorico& f)
 {
     if (!std::isfinite(f.De))
-        return QStringLiteral("< %1").arg(Numero(f.Ate));
+        return QStringLiteral("−");
     if (!std::isfinite(f.Ate))
-        return QStringLiteral("≥ %1").arg(Numero(f.De));
-    return QStringLiteral("%1–%2").arg(Numero(f.De), Numero(f.Ate));
+        return QStringLiteral("%1+").arg(Numero(f.De));
+    return Numero(f.De);
 }
 
 } // namespace
@@ -100,7 +103,8 @@ void TPaginaEstatisticas::Mostra(const TEstatisticasHistorico& e)
     MostraPorDia(e.PorDia);
     MostraFaixas(GraficoInicial, e.Inicial, QStringLiteral("Desbalanceamento inicial"),
                  QStringLiteral("% do permissível"), 100, QStringLiteral("Permissível"));
-    MostraFaixas(GraficoUrr, e.Urr, QStringLiteral("Redução pela primeira correção (URR)"), QStringLiteral("%"),
+    MostraFaixas(GraficoUrr, e.Urr, QStringLiteral("Redução pela primeira correção (URR)"),
+                 QStringLiteral("% (−: a correção piorou)"),
                  r.MediaReducaoEsperada, QStringLiteral("Prevista pela calibração"));
     MostraTendencia(e.Tendencia);
 }
@@ -173,7 +177,9 @@ void TPaginaEstatisticas::MostraFaixas(QChartView* vista, const QList<TFaixaHist
     auto* eixoX = new QBarCategoryAxis;
     eixoX->append(nomes);
     eixoX->setTitleText(eixo);
-    eixoX->setLabelsAngle(nomes.size() > 10 ? -60 : 0);
+    QFont letra = eixoX->labelsFont();
+    letra.setPointSizeF(std::min(letra.pointSizeF(), 8.0));
+    eixoX->setLabelsFont(letra);
     c->addAxis(eixoX, Qt::AlignBottom);
     auto* eixoY = new QValueAxis;
     eixoY->setRange(0, double(maximo) * 1.1);

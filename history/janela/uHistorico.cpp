@@ -260,7 +260,11 @@ void TfrmHistorico::PedeEstatisticas()
     FEstatisticasEmDia = true;
     const int geracao = ++FGeracaoEstatisticas;
     Estatisticas->MostraAguarde();
-    FConsulta.Estatisticas(Filtro(), this, [this, geracao](std::optional<TEstatisticasHistorico> e, const QString& erro) {
+    // Bins wide enough for their labels to be read under a chart half the window wide.
+    TOpcoesEstatisticas opcoes;
+    opcoes.LarguraFaixaInicial = 50;
+    opcoes.LimiteFaixaInicial = 300;
+    FConsulta.Estatisticas(Filtro(), opcoes, this, [this, geracao](std::optional<TEstatisticasHistorico> e, const QString& erro) {
         if (geracao != FGeracaoEstatisticas)
             return;
         if (e)

@@ -1,6 +1,7 @@
 #include "ArquivoIni.h"
 #include "Configuracoes.h"
 #include "HistoricoLocal.h"
+#include "ServidorPostgres.h"
 #include "TesteBase.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@ private slots:
     void exportaOPeriodoEAPeca();
     void resumoEmJson();
     void historicoDaPastaDeDados();
+    void enviaAoServidorDasOpcoes();
     void ajuda();
     void erros_data();
     void erros();
@@ -192,6 +194,50 @@ void TstHistoricoCli::historicoDaPastaDeDados()
     const QJsonObject json = QJsonDocument::fromJson(e.Saida.toUtf8()).object();
     QCOMPARE(json[QStringLiteral("trabalhos")].toInt(), 3);
     QCOMPARE(json[QStringLiteral("historico")].toString(), QDir(dados).filePath(THistoricoLocal::NomeArquivo));
+}
+
+// "envia" delivers to the server the options name; a server that does not answer is exit code 1
+// with the records kept, no server at all is bad input.
+void TstHistoricoCli::enviaAoServidorDasOpcoes()
+{
+    GravaHistorico(Historico());
+    const QStringList envia{QStringLiteral("envia"), QStringLiteral("--historico"), Historico()};
+    TExecucao e = Executa(envia);
+    QCOMPARE(e.Codigo, 2);
+    QVERIFY2(e.Erro.contains(QStringLiteral("nenhum servidor da fábrica")), qPrintable(e.Erro));
+
+    TServidorPostgres postgres;
+    QVERIFY2(postgres.Inicia(), qPrintable(postgres.Erro()));
+    QVERIFY(CriaPastaDeConfiguracao());
+    {
+        TArquivoIni ini(ArquivoDeConfiguracao());
+        const auto grava = [&ini](TChave chave, const QString& valor) {
+            ini.WriteString(QString::fromUtf16(DadosDaChave(chave).Secao), QString::fromUtf16(DadosDaChave(chave).Nome), valor);
+        };
+        grava(TChave::HistServidor, postgres.Host());
+        grava(TChave::HistPorta, QString::number(postgres.Porta()));
+        grava(TChave::HistBanco, TServidorPostgres::Banco());
+        grava(TChave::HistUsuario, TServidorPostgres::Usuario());
+        grava(TChave::HistModoTLS, QStringLiteral("disable"));
+        QVERIFY(ini.Salva());
+    }
+    e = Executa(envia);
+    QVERIFY2(e.Codigo == 0, qPrintable(e.Erro));
+    QCOMPARE(e.Saida, QStringLiteral("3 registros enviados; 0 aguardando o servidor.\n"));
+    QCOMPARE(postgres.Psql(QStringLiteral("SELECT count(*) FROM trabalhos")), QStringLiteral("3"));
+
+    QVERIFY2(postgres.Para(), qPrintable(postgres.Erro()));
+    {
+        THistoricoLocal h;
+        QString aviso, erro;
+        QVERIFY(h.Abre(Historico(), aviso, erro));
+        QVERIFY(h.Grava(Job(12, QStringLiteral("Rotor"), true), erro));
+    }
+    e = Executa(envia);
+    QFile::remove(ArquivoDeConfiguracao());
+    QCOMPARE(e.Codigo, 1);
+    QCOMPARE(e.Saida, QStringLiteral("0 registros enviados; 1 aguardando o servidor.\n"));
+    QVERIFY2(e.Erro.contains(QStringLiteral("o servidor da fábrica não recebeu os registros")), qPrintable(e.Erro));
 }
 
 void TstHistoricoCli::ajuda()

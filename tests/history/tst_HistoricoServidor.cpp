@@ -25,6 +25,7 @@ private slots:
     void duasEstacoesAoMesmoTempo();
     void identificacaoRepetidaOuAusenteRecusada();
     void esquemaMaisNovoRecusado();
+    void primeiroTrabalhoDoRotorSegueAEstacao();
     void enviadorDeFundoDizFalhaUmaVez();
 
 private:
@@ -281,6 +282,32 @@ void TstHistoricoServidor::esquemaMaisNovoRecusado()
     s = Servidor();
     s.ModoTls = QStringLiteral("sometimes");
     QVERIFY(!servidor.Abre(s, erro));
+}
+
+// An older job of a rotor imported after a newer one was delivered: the server learns that the newer
+// one is no longer the rotor's first, which the first-time approval figures count on.
+void TstHistoricoServidor::primeiroTrabalhoDoRotorSegueAEstacao()
+{
+    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    QTemporaryDir pasta;
+    THistoricoLocal local;
+    Grava(local, pasta.filePath(THistoricoLocal::NomeArquivo), 0);
+    TRegistroTrabalho novo = Trabalho(5);
+    TRegistroTrabalho antigo = Trabalho(1);
+    antigo.ArquivoDados = novo.ArquivoDados;
+    antigo.Importado = true;
+    QString erro;
+    QVERIFY(local.Grava(novo, erro));
+    THistoricoServidor servidor;
+    QVERIFY2(servidor.Abre(Servidor(), erro), qPrintable(erro));
+    QVERIFY(EnviaPendentes(local, servidor, QString()).Ok);
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT numero || ':' || primeiro FROM trabalhos")), QStringLiteral("1:1"));
+    QVERIFY(local.Grava(antigo, erro));
+    QCOMPARE(local.Pendentes(), 2);
+    const TResultadoEnvio r = EnviaPendentes(local, servidor, QString());
+    QVERIFY2(r.Ok, qPrintable(r.Erro));
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT string_agg(numero || ':' || primeiro, ' ' ORDER BY numero) FROM trabalhos")),
+             QStringLiteral("1:0 2:1"));
 }
 
 void TstHistoricoServidor::enviadorDeFundoDizFalhaUmaVez()

@@ -22,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 // The history window over a real history: the table loads as it is scrolled, the filters and the
@@ -65,7 +66,7 @@ TRegistroTrabalho Trabalho(int i, const QString& dados)
     r.ReducaoEsperada = 92;
     r.DoisPlanos = true;
     for (int p = 0; p < 2; ++p) {
-        r.GmmInicial[p] = 400 + (i * 37 % 900);
+        r.GmmInicial[p] = 150 + (i * 37 % 250);
         r.GmmFinal[p] = 20 + (i * 13 % 120);
         r.GmmPermissivel[p] = 100;
         r.Aprovado[p] = r.GmmFinal[p] <= r.GmmPermissivel[p];
@@ -153,12 +154,19 @@ void TstJanelaHistorico::tabelaFiltrosEOrdem()
 
 void TstJanelaHistorico::estatisticas()
 {
+    // As a Brazilian station shows it (the picture goes into the manual).
+    const QLocale anterior;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto restaura = qScopeGuard([anterior] { QLocale::setDefault(anterior); });
     auto janela = NovaJanela();
+    janela->resize(1024, 1000);
     janela->Mostra();
     Espera(*janela, QStringLiteral("450 trabalhos"));
     QSignalSpy prontas(janela.get(), &TfrmHistorico::EstatisticasProntas);
     janela->Abas->setCurrentIndex(1);
     QVERIFY(prontas.wait(20000));
+    QVERIFY2(janela->Estatisticas->lblResumo->text().contains(QStringLiteral("(prevista pela calibração: 92,0 %)")),
+             qPrintable(janela->Estatisticas->lblResumo->text()));
     QVERIFY2(janela->Estatisticas->lblResumo->text().startsWith(QStringLiteral("450 trabalhos: %1 aprovados, %2 reprovados")
                                                                     .arg(Trabalhos - FReprovados).arg(FReprovados)),
              qPrintable(janela->Estatisticas->lblResumo->text()));
