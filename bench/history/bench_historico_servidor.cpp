@@ -2,7 +2,6 @@
 // filter and first page (against 100 ms) and the statistics (against 1 s), asked of PostgreSQL; and a
 // station delivering 10,000 waiting records to it (against 10 s). The server is the tests' own,
 // started in a temporary folder; the schema is the one the program creates, filled on the server.
-// --com-indices adds the station's query indexes to the server's schema, to see what they change.
 #include "ConsultaHistorico.h"
 #include "EnviadorHistorico.h"
 #include "HistoricoLocal.h"
@@ -75,11 +74,13 @@ bool Executa(const QString& sql, QString& erro)
 }
 
 // Job i of the plant (0 .. Trabalhos - 1), as columns of a SELECT over generate_series: its station,
-// the station's job j, and the rotor (a data file of that station). Rotors come fifteen to 21 jobs:
-// four balanced twice and one three times in a row, so a third of them took more than one job.
+// the station's job j, the rotor (a data file of that station) and whether this is its first job.
+// Rotors come fifteen to 21 jobs: four balanced twice and one three times in a row, so a third of
+// them took more than one job.
 const char* const JobDaFabrica =
     "SELECT i, i % 6 AS e, i / 6 AS j,"
     " (i / 6) / 21 * 15 + (ARRAY[0,1,2,2,3,4,5,5,6,7,8,8,9,10,11,11,12,13,14,14,14])[(i / 6) % 21 + 1] AS rotor,"
+    " (ARRAY[1,1,1,0,1,1,1,0,1,1,1,0,1,1,1,0,1,1,1,0,0])[(i / 6) % 21 + 1] AS primeiro,"
     " 'Linha ' || (i % 6 / 2 + 1) || ' - bancada ' || (i % 6 % 2 + 1) AS estacao,"
     " date '%1' + (i / %2) + time '06:00' + make_interval(secs => (i % %2) * 42) AS quando"
     " FROM generate_series(0, %3) i";
@@ -100,7 +101,7 @@ bool Preenche(QString& erro)
         " p1_raio, p1_massa_inicial, p1_angulo_inicial, p1_gmm_inicial, p1_massa_final, p1_angulo_final, p1_gmm_final,"
         " p1_massa_permissivel, p1_gmm_permissivel, p1_aprovado,"
         " p2_raio, p2_massa_inicial, p2_angulo_inicial, p2_gmm_inicial, p2_massa_final, p2_angulo_final, p2_gmm_final,"
-        " p2_massa_permissivel, p2_gmm_permissivel, p2_aprovado, aprovado)"
+        " p2_massa_permissivel, p2_gmm_permissivel, p2_aprovado, aprovado, primeiro)"
         " WITH s AS MATERIALIZED (SELECT g.*, random() < 0.01 AS sem,"
         "  100 + random() * 100 AS perm1, 100 + random() * 100 AS perm2,"
         "  (0.5 + random() * 6) AS f1, (0.5 + random() * 6) AS f2, random() * 0.4 AS r1, random() * 0.4 AS r2,"
@@ -117,24 +118,36 @@ bool Preenche(QString& erro)
         "  CASE WHEN NOT sem THEN perm1 END, CASE WHEN NOT sem THEN (o1 <= perm1)::int END,"
         "  120, i2 / 120, a3, i2, o2 / 120, a4, o2, CASE WHEN NOT sem THEN perm2 / 120 END,"
         "  CASE WHEN NOT sem THEN perm2 END, CASE WHEN NOT sem THEN (o2 <= perm2)::int END,"
-        "  CASE WHEN NOT sem THEN (o1 <= perm1 AND o2 <= perm2)::int END"
+        "  CASE WHEN NOT sem THEN (o1 <= perm1 AND o2 <= perm2)::int END, primeiro"
         " FROM v").arg(Jobs(), Inicio.toString(Qt::ISODate));
     const QString campos = QStringLiteral(
         "INSERT INTO campos (estacao, trabalho, ordem, nome, valor)"
         " SELECT g.estacao, g.j + 1, c.ordem, c.nome, c.valor FROM (%1) g CROSS JOIN LATERAL (VALUES"
         "  (0, 'Cliente', 'Cliente ' || g.rotor % 500), (1, 'Peça', 'Peça ' || g.rotor % 40),"
         "  (2, 'Operador', 'Operador ' || g.j % 7)) c(ordem, nome, valor)").arg(Jobs());
-    // The fields are made from the same list as their jobs, so their foreign key holds; checked a
-    // row at a time it would take most of the load. A server in use has its statistics and its
-    // visibility map up to date, which VACUUM ANALYZE gives at once.
+    // The query indexes are built after the rows, as a restore does: made whole they take a fraction
+    // of what a million insertions into each cost. The fields are made from the same list as their
+    // jobs, so their foreign key holds; checked a row at a time it would take most of the load. A
+    // server in use has its statistics and its visibility map up to date, which VACUUM ANALYZE gives.
+    QSqlQuery q(Historico->Conexao());
+    if (!q.exec(QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'trabalhos' AND indexname <> "
+                               "'trabalhos_pkey' AND indexname <> 'trabalhos_data'"))) {
+        erro = q.lastError().text();
+        return false;
+    }
+    QStringList indices;
+    while (q.next())
+        indices << q.value(0).toString();
+    for (const QString& indice : indices)
+        if (!Executa(QStringLiteral("DROP INDEX \"%1\"").arg(indice), erro))
+            return false;
     return Executa(QStringLiteral("SELECT setseed(0.194)"), erro) && Executa(trabalhos, erro) &&
            Executa(QStringLiteral("SET session_replication_role = replica"), erro) && Executa(campos, erro) &&
            Executa(QStringLiteral("RESET session_replication_role"), erro) &&
-           Executa(QStringLiteral("VACUUM ANALYZE"), erro);
+           CriaIndicesConsulta(Historico->Conexao(), erro) && Executa(QStringLiteral("VACUUM ANALYZE"), erro);
 }
 
-// With comIndices the server also gets the indexes the station's file has for these queries.
-bool Prepara(bool comIndices, QString& erro)
+bool Prepara(QString& erro)
 {
     if (!Servidor->Inicia()) {
         erro = Servidor->Erro();
@@ -153,11 +166,6 @@ bool Prepara(bool comIndices, QString& erro)
     if (!Preenche(erro))
         return false;
     std::printf("preenchido em %.1f s\n", Ms(TRelogio::now() - inicio) / 1000);
-    if (comIndices) {
-        std::printf("com os índices de consulta da estação\n");
-        if (!CriaIndicesConsulta(Historico->Conexao(), erro) || !Executa(QStringLiteral("ANALYZE trabalhos"), erro))
-            return false;
-    }
     // A query far off its goal ends as an error instead of holding the run for hours.
     return Executa(QStringLiteral("SET statement_timeout = '30s'"), erro);
 }
@@ -279,16 +287,13 @@ BENCHMARK(BM_EntregaPendentes)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const auto fim = std::remove_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--com-indices") == 0; });
-    const bool comIndices = fim != argv + argc;
-    argc = int(fim - argv);
     benchmark::Initialize(&argc, argv);
     TServidorPostgres servidor;
     THistoricoServidor historico;
     Servidor = &servidor;
     Historico = &historico;
     QString erro;
-    if (!Prepara(comIndices, erro)) {
+    if (!Prepara(erro)) {
         std::fprintf(stderr, "o servidor do benchmark não pôde ser preparado: %s\n", qPrintable(erro));
         return 1;
     }
