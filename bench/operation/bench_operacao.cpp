@@ -51,8 +51,11 @@ constexpr float Rotacao = 1500;
 constexpr int RegistrosEnvio = 10'000;
 constexpr double MetaEnvio = 1.10; // p99 while delivering over p99 alone
 
-double P99Sozinho = NAN;
-double P99DuranteEnvio = NAN;
+// The p99 of every run of each, for the comparison at the end (--benchmark_repetitions runs each
+// several times; --benchmark_enable_random_interleaving alternates them, which the machine's load
+// then touches alike).
+std::vector<double> P99Sozinho;
+std::vector<double> P99DuranteEnvio;
 
 // Notes when a meter's own paint event has been handled (its dial, markers and correction drawn);
 // painting goes through notify like every event, so the time taken is after the paint, not before.
@@ -87,8 +90,14 @@ double Percentil(const std::vector<double>& ordenados, int p)
     return ordenados[std::min(ordenados.size() - 1, ordenados.size() * static_cast<std::size_t>(p) / 100)];
 }
 
-// aoAbrir runs once the window is up, before the first reading; the 99th percentile goes to p99.
-void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir, double& p99)
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// aoAbrir runs once the window is up, before the first reading; the 99th percentile joins p99s.
+void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir, std::vector<double>& p99s)
 {
     auto& app = *static_cast<TAplicacao*>(QCoreApplication::instance());
     TFormatoLocalTemporario local(FormatoPtBR());
@@ -199,7 +208,7 @@ void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir
     state.counters["p99_us"] = Percentil(micros, 99);
     state.counters["p99_de_2ms"] = Percentil(micros, 99) * 1e-6 / Meta;
     state.counters["sem_nova_correcao"] = semNovaCorrecao;
-    p99 = Percentil(micros, 99);
+    p99s.push_back(Percentil(micros, 99));
 }
 
 void BM_RegistroEAteMedidores(benchmark::State& state)
@@ -224,10 +233,6 @@ public:
             if (quantos == 0)
                 Recomeca();
         });
-        connect(&enviador, &TEnviadorHistorico::Entregues, this, [this](qint64 quantos) {
-            if (FMedindo)
-                FEntreguesMedindo += quantos;
-        });
         connect(&enviador, &TEnviadorHistorico::Falhou, this, [this](const QString& texto) { FFalha = texto; });
     }
 
@@ -250,25 +255,50 @@ public:
         FThread.wait();
     }
 
-    std::atomic<bool> FMedindo = false;
+    // Records the server took so far: the whole rounds and the batches of the current one.
+    qint64 Entregues()
+    {
+        qint64 n = -1;
+        QMetaObject::invokeMethod(this, [this, &n] {
+            QString erro;
+            if (!AbreConexoes(erro)) {
+                FFalha = erro;
+                return;
+            }
+            QSqlQuery q(FRemoto->Conexao());
+            if (q.exec(QStringLiteral("SELECT count(*) FROM trabalhos")) && q.next())
+                n = FVoltas * RegistrosEnvio + q.value(0).toLongLong();
+        }, Qt::BlockingQueuedConnection);
+        return n;
+    }
+
     std::atomic<bool> FParado = false;
-    std::atomic<qint64> FEntreguesMedindo = 0;
     QString FFalha;     // read after Para()
 
 private:
+    bool AbreConexoes(QString& erro)
+    {
+        if (FLocal)
+            return true;
+        QString aviso;
+        FLocal = std::make_unique<THistoricoLocal>();
+        FRemoto = std::make_unique<THistoricoServidor>();
+        return FLocal->Abre(FArquivo, aviso, erro) && FRemoto->Abre(FServidor, erro);
+    }
+
     void Recomeca()
     {
         if (FParado)
             return;
-        QString erro, aviso;
-        if (!FLocal) {
-            FLocal = std::make_unique<THistoricoLocal>();
-            FRemoto = std::make_unique<THistoricoServidor>();
-            if (!FLocal->Abre(FArquivo, aviso, erro) || !FRemoto->Abre(FServidor, erro)) {
-                FFalha = erro;
-                return;
-            }
+        QString erro;
+        if (!AbreConexoes(erro)) {
+            FFalha = erro;
+            return;
         }
+        // The sender also reports nothing waiting when asked before the first record is sent.
+        QSqlQuery q(FRemoto->Conexao());
+        if (q.exec(QStringLiteral("SELECT count(*) FROM trabalhos")) && q.next() && q.value(0).toLongLong() > 0)
+            ++FVoltas;
         if (!QSqlQuery(FRemoto->Conexao()).exec(QStringLiteral("TRUNCATE campos, trabalhos")) ||
             !MarcaTodosPendentes(*FLocal, erro)) {
             FFalha = erro.isEmpty() ? FRemoto->Conexao().lastError().text() : erro;
@@ -283,6 +313,7 @@ private:
     QThread FThread;
     std::unique_ptr<THistoricoLocal> FLocal;
     std::unique_ptr<THistoricoServidor> FRemoto;
+    qint64 FVoltas = 0;
 };
 
 // The same measurement while the station delivers its history to the plant server without pause.
@@ -318,12 +349,10 @@ void BM_RegistroEAteMedidoresDuranteEnvio(benchmark::State& state)
         // As the program wires it: the status bar counts the records waiting.
         QObject::connect(&enviador, &TEnviadorHistorico::Pendentes, &janela, &TfrmMain::MostraPendentesHistorico);
         enviador.Configura(arquivo, servidor, estacao);
-        entrega->FMedindo = true;
         enviador.EnviaAgora();
     }, P99DuranteEnvio);
-    entrega->FMedindo = false;
+    const qint64 entregues = entrega->Entregues();
     const double segundos = std::chrono::duration<double>(TRelogio::now() - inicio).count();
-    const qint64 entregues = entrega->FEntreguesMedindo;
     entrega->Para();
     if (!entrega->FFalha.isEmpty())
         state.SkipWithError(entrega->FFalha.toUtf8().constData());
@@ -352,8 +381,12 @@ int main(int argc, char** argv)
             ->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (envio && std::isfinite(P99Sozinho) && std::isfinite(P99DuranteEnvio))
-        std::printf("p99 sozinho %.0f us, durante o envio %.0f us: %.2f do sozinho (meta %.2f)\n", P99Sozinho,
-                    P99DuranteEnvio, P99DuranteEnvio / P99Sozinho, MetaEnvio);
+    if (envio && !P99Sozinho.empty() && !P99DuranteEnvio.empty()) {
+        const double sozinho = Mediana(P99Sozinho);
+        const double durante = Mediana(P99DuranteEnvio);
+        std::printf("p99 sozinho %.0f us, durante o envio %.0f us (medianas de %zu e %zu execuções): %.2f do sozinho "
+                    "(meta %.2f)\n", sozinho, durante, P99Sozinho.size(), P99DuranteEnvio.size(), durante / sozinho,
+                    MetaEnvio);
+    }
     return 0;
 }
