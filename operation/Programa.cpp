@@ -5,6 +5,7 @@
 #include "EnviadorHistorico.h"
 #include "GravadorHistorico.h"
 #include "HistoricoLocal.h"
+#include "ServidorDasOpcoes.h"
 #include "uHistorico.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
@@ -134,15 +135,7 @@ TPrograma::~TPrograma()
 
 TServidorHistorico TPrograma::ServidorHistorico() const
 {
-    const TConfigOpcoes c = FOpcoes->Configuracao();
-    TServidorHistorico servidor;
-    servidor.Servidor = c.HistServidor;
-    servidor.Porta = c.HistPorta;
-    servidor.Banco = c.HistBanco;
-    servidor.Usuario = c.HistUsuario;
-    servidor.Servico = c.HistServico;
-    servidor.ModoTls = c.HistModoTLS;
-    return servidor;
+    return ServidorDasOpcoes(FOpcoes->Configuracao());
 }
 
 void TPrograma::ConfiguraEnviador()

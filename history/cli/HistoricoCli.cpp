@@ -8,6 +8,7 @@
 #include "HistoricoLocal.h"
 #include "ImportaPasta.h"
 #include "PastasEspeciais.h"
+#include "ServidorDasOpcoes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -275,13 +276,7 @@ TResultadoHistoricoCli Envia(const TArgumentos& a, QChar)
     if (!caminho)
         return Falha(erro);
     const TConfigOpcoes c = OpcoesDaEstacao();
-    TServidorHistorico servidor;
-    servidor.Servidor = c.HistServidor;
-    servidor.Porta = c.HistPorta;
-    servidor.Banco = c.HistBanco;
-    servidor.Usuario = c.HistUsuario;
-    servidor.Servico = c.HistServico;
-    servidor.ModoTls = c.HistModoTLS;
+    const TServidorHistorico servidor = ServidorDasOpcoes(c);
     if (!servidor.Definido())
         return Falha(QStringLiteral("nenhum servidor da fábrica nas opções da estação (Opções, Diversos, \"Histórico de "
                                     "trabalhos...\")."));

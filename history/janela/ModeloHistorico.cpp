@@ -62,6 +62,17 @@ void TModeloHistorico::Recarrega(const TFiltroHistorico& filtro)
     PedePagina();
 }
 
+void TModeloHistorico::Limpa()
+{
+    beginResetModel();
+    FLinhas.clear();
+    FTotal = 0;
+    FPedindo = false;
+    FFim = true;
+    ++FGeracao;
+    endResetModel();
+}
+
 void TModeloHistorico::Ordena(TColunaHistorico coluna, bool crescente)
 {
     FColuna = coluna;

@@ -20,6 +20,8 @@ public:
     // Starts over with this filter and order: the count and the first page are asked for.
     void Recarrega(const TFiltroHistorico& filtro);
     void Ordena(TColunaHistorico coluna, bool crescente);
+    // No rows and nothing asked (no history to ask).
+    void Limpa();
     // The order a column of the table sorts by, when it has one.
     static std::optional<TColunaHistorico> OrdemDaColuna(int coluna);
 

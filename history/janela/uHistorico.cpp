@@ -215,9 +215,15 @@ void TfrmHistorico::AbreFonte()
         fonte.Servidor = FLigacoes.Servidor();
     btnImportar->setEnabled(!fonte.DoServidor);
     lblTotal->setText(QStringLiteral("Abrindo o histórico..."));
-    FConsulta.Abre(fonte, this, [this](bool ok, const QString& erro) {
-        if (!ok)
-            lblTotal->setText(QStringLiteral("O histórico não pôde ser aberto: %1").arg(erro));
+    FConsulta.Abre(fonte, this, [this, fonte](bool ok, const QString& erro) {
+        if (!ok) {
+            FModelo->Limpa();
+            // A station that has not finished a job yet has no history: nothing is wrong.
+            lblTotal->setText(!fonte.DoServidor && !QFileInfo::exists(fonte.ArquivoLocal)
+                                  ? QStringLiteral("Nenhum trabalho no histórico desta estação ainda: ele começa no "
+                                                   "primeiro \"Valor final\".")
+                                  : QStringLiteral("O histórico não pôde ser aberto: %1").arg(erro));
+        }
         FConsulta.Estacoes(this, [this](const QStringList& estacoes) {
             const QString atual = cmbEstacao->currentIndex() > 0 ? cmbEstacao->currentText() : QString();
             const QSignalBlocker b(cmbEstacao);

@@ -114,6 +114,16 @@ void TstJanelaHistorico::Espera(TfrmHistorico& janela, const QString& total)
 
 void TstJanelaHistorico::tabelaFiltrosEOrdem()
 {
+    // A station without a history yet: nothing is wrong, and nothing to show.
+    {
+        TLigacoesHistorico l;
+        l.ArquivoLocal = [] { return QDir::temp().filePath(QStringLiteral("nenhum/historico.sqlite")); };
+        TfrmHistorico vazia(std::move(l));
+        vazia.Mostra();
+        QTRY_VERIFY2(vazia.lblTotal->text().startsWith(QStringLiteral("Nenhum trabalho no histórico desta estação ainda")),
+                     qPrintable(vazia.lblTotal->text()));
+        QCOMPARE(vazia.Modelo().rowCount(), 0);
+    }
     auto janela = NovaJanela();
     janela->Mostra();
     Espera(*janela, QStringLiteral("450 trabalhos"));

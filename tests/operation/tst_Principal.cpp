@@ -291,9 +291,11 @@ void TstPrincipal::barraDeFerramentas()
     QVERIFY(!botao->icon().isNull());
     QCOMPARE(janela.cmbxMedia->toolTip(), QStringLiteral("Selecione o número de médias"));
     QVERIFY(janela.cmbxMedia->view()->sizeHintForRow(0) >= AlturaToque);
-    QCOMPARE(janela.PopupMenuReport->actions().size(), 2);
+    QCOMPARE(janela.PopupMenuReport->actions().size(), 3);
     QCOMPARE(janela.PopupMenuReport->actions().at(0)->text(), QStringLiteral("Novo Relatório"));
     QCOMPARE(janela.PopupMenuReport->actions().at(1)->text(), QStringLiteral("Novo Modelo"));
+    // The job history opens from the same menu.
+    QCOMPARE(janela.PopupMenuReport->actions().at(2)->text(), QStringLiteral("Histórico de trabalhos"));
     janela.close();
 }
 

@@ -6,7 +6,10 @@
 #include "Localidade.h"
 #include "Main.h"
 #include "PastasEspeciais.h"
+#include "GravadorHistorico.h"
+#include "ModeloHistorico.h"
 #include "Programa.h"
+#include "uHistorico.h"
 #include "PtyTeste.h"
 #include "SimuladorPty.h"
 #include "TesteBase.h"
@@ -24,6 +27,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QPushButton>
+#include <QTableView>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -220,11 +227,26 @@ void TstPrograma::relatorioLigadoAJanelaPrincipal()
 
     const QString arquivo = dados + QStringLiteral("/rotor 7.BalDados");
     dialogos.RespostasArquivo.push_back(arquivo);
+    QSignalSpy registrado(&programa.Historico(), &TGravadorHistorico::Registrado);
     principal.tlbtnValorFinalClick();
     QCOMPARE(dialogos.ChamadasDo(TDialogosTeste::TTipo::Salvar).last().Opcoes.PastaInicial, dados);
     QVERIFY(QFile::exists(arquivo));
     QCOMPARE(relatorio.lstvwDados->rowCount(), 1);
     QCOMPARE(relatorio.lstvwDados->item(0, 0)->text(), QStringLiteral("rotor 7.BalDados"));
+
+    // The job is in the history, whose window opens from the same menu and shows it in the report window.
+    TfrmHistorico& historico = programa.JanelaHistorico();
+    QVERIFY(registrado.size() == 1 || registrado.wait(10000));
+    relatorio.close();
+    principal.PopupMenuReport->actions().at(2)->trigger();
+    QVERIFY(historico.isVisible());
+    QTRY_COMPARE(historico.lblTotal->text(), QStringLiteral("1 trabalho"));
+    QTRY_COMPARE(historico.Modelo().rowCount(), 1);
+    historico.tblTrabalhos->selectRow(0);
+    historico.btnAbrir->click();
+    QTRY_VERIFY(relatorio.isVisible());
+    QCOMPARE(relatorio.lstvwDados->currentRow(), 0);
+    historico.close();
 
 #if __has_include("uCalibra.h")
     const QString calibracao = PastaDeConfiguracao() + QStringLiteral("rotor.CalBal");
