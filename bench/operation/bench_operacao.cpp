@@ -3,7 +3,12 @@
 // pseudo-terminal plays the interface (COM 41 in a settings folder of the benchmark's own); the
 // window runs offscreen with a calibration of the simulated rotor, so every reading is solved,
 // judged and shown. Each reading is noisy, so each one moves the correction and repaints the meters.
+// With --envio it measures the same again while the job history's sender keeps delivering 10,000
+// records to a PostgreSQL server of its own, and compares the two.
 #include "CalibracaoIdeal.h"
+#include "EnviadorHistorico.h"
+#include "HistoricoPendente.h"
+#include "HistoricoServidor.h"
 #include "Janelas.h"
 #include "Localidade.h"
 #include "Main.h"
@@ -12,6 +17,7 @@
 #include "Medidor.h"
 #include "ModeloRotor.h"
 #include "ProtocoloInterface.h"
+#include "ServidorPostgres.h"
 #include "Vectormeter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,11 +27,17 @@
 #include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +48,14 @@ using TRelogio = std::chrono::steady_clock;
 constexpr double Meta = 2e-3; // seconds, 99th percentile
 constexpr int Porta = 41;
 constexpr float Rotacao = 1500;
+constexpr int RegistrosEnvio = 10'000;
+constexpr double MetaEnvio = 1.10; // p99 while delivering over p99 alone
+
+// The p99 of every run of each, for the comparison at the end (--benchmark_repetitions runs each
+// several times; --benchmark_enable_random_interleaving alternates them, which the machine's load
+// then touches alike).
+std::vector<double> P99Sozinho;
+std::vector<double> P99DuranteEnvio;
 
 // Notes when a meter's own paint event has been handled (its dial, markers and correction drawn);
 // painting goes through notify like every event, so the time taken is after the paint, not before.
@@ -70,7 +90,14 @@ double Percentil(const std::vector<double>& ordenados, int p)
     return ordenados[std::min(ordenados.size() - 1, ordenados.size() * static_cast<std::size_t>(p) / 100)];
 }
 
-void BM_RegistroEAteMedidores(benchmark::State& state)
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// aoAbrir runs once the window is up, before the first reading; the 99th percentile joins p99s.
+void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir, std::vector<double>& p99s)
 {
     auto& app = *static_cast<TAplicacao*>(QCoreApplication::instance());
     TFormatoLocalTemporario local(FormatoPtBR());
@@ -121,6 +148,8 @@ void BM_RegistroEAteMedidores(benchmark::State& state)
         return;
     }
     app.Medidores = {janela.Vectormeter(1), janela.Vectormeter(2)};
+    if (aoAbrir)
+        aoAbrir(janela);
 
     // A lost record or paint must not hang the benchmark.
     bool esgotado = false;
@@ -179,9 +208,158 @@ void BM_RegistroEAteMedidores(benchmark::State& state)
     state.counters["p99_us"] = Percentil(micros, 99);
     state.counters["p99_de_2ms"] = Percentil(micros, 99) * 1e-6 / Meta;
     state.counters["sem_nova_correcao"] = semNovaCorrecao;
+    p99s.push_back(Percentil(micros, 99));
+}
+
+void BM_RegistroEAteMedidores(benchmark::State& state)
+{
+    Mede(state, {}, P99Sozinho);
 }
 
 BENCHMARK(BM_RegistroEAteMedidores)->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Keeps the sender busy: each time it reports nothing left to send, the server forgets the station's
+// records and the station marks them waiting again, and the sender is asked once more. Runs on a
+// thread of its own with its own connections, like the sender, so the window's thread does none of it.
+class TEntregaSemFim : public QObject
+{
+public:
+    TEntregaSemFim(TEnviadorHistorico& enviador, const QString& arquivo, const TServidorHistorico& servidor)
+        : FEnviador(enviador), FArquivo(arquivo), FServidor(servidor)
+    {
+        FThread.start();
+        moveToThread(&FThread);
+        connect(&enviador, &TEnviadorHistorico::Pendentes, this, [this](qint64 quantos) {
+            if (quantos == 0)
+                Recomeca();
+        });
+        connect(&enviador, &TEnviadorHistorico::Falhou, this, [this](const QString& texto) { FFalha = texto; });
+    }
+
+    ~TEntregaSemFim() override { Para(); }
+
+    // No more rounds; the connections are closed on the thread that opened them.
+    void Para()
+    {
+        if (FThread.isFinished())
+            return;
+        FParado = true;
+        QThread* principal = thread() == QThread::currentThread() ? nullptr : QThread::currentThread();
+        QMetaObject::invokeMethod(this, [this, principal] {
+            FLocal.reset();
+            FRemoto.reset();
+            if (principal)
+                moveToThread(principal);
+        }, Qt::BlockingQueuedConnection);
+        FThread.quit();
+        FThread.wait();
+    }
+
+    // Records the server took so far: the whole rounds and the batches of the current one.
+    qint64 Entregues()
+    {
+        qint64 n = -1;
+        QMetaObject::invokeMethod(this, [this, &n] {
+            QString erro;
+            if (!AbreConexoes(erro)) {
+                FFalha = erro;
+                return;
+            }
+            QSqlQuery q(FRemoto->Conexao());
+            if (q.exec(QStringLiteral("SELECT count(*) FROM trabalhos")) && q.next())
+                n = FVoltas * RegistrosEnvio + q.value(0).toLongLong();
+        }, Qt::BlockingQueuedConnection);
+        return n;
+    }
+
+    std::atomic<bool> FParado = false;
+    QString FFalha;     // read after Para()
+
+private:
+    bool AbreConexoes(QString& erro)
+    {
+        if (FLocal)
+            return true;
+        QString aviso;
+        FLocal = std::make_unique<THistoricoLocal>();
+        FRemoto = std::make_unique<THistoricoServidor>();
+        return FLocal->Abre(FArquivo, aviso, erro) && FRemoto->Abre(FServidor, erro);
+    }
+
+    void Recomeca()
+    {
+        if (FParado)
+            return;
+        QString erro;
+        if (!AbreConexoes(erro)) {
+            FFalha = erro;
+            return;
+        }
+        // The sender also reports nothing waiting when asked before the first record is sent.
+        QSqlQuery q(FRemoto->Conexao());
+        if (q.exec(QStringLiteral("SELECT count(*) FROM trabalhos")) && q.next() && q.value(0).toLongLong() > 0)
+            ++FVoltas;
+        if (!QSqlQuery(FRemoto->Conexao()).exec(QStringLiteral("TRUNCATE campos, trabalhos")) ||
+            !MarcaTodosPendentes(*FLocal, erro)) {
+            FFalha = erro.isEmpty() ? FRemoto->Conexao().lastError().text() : erro;
+            return;
+        }
+        FEnviador.EnviaAgora();
+    }
+
+    TEnviadorHistorico& FEnviador;
+    QString FArquivo;
+    TServidorHistorico FServidor;
+    QThread FThread;
+    std::unique_ptr<THistoricoLocal> FLocal;
+    std::unique_ptr<THistoricoServidor> FRemoto;
+    qint64 FVoltas = 0;
+};
+
+// The same measurement while the station delivers its history to the plant server without pause.
+void BM_RegistroEAteMedidoresDuranteEnvio(benchmark::State& state)
+{
+    TServidorPostgres postgres;
+    if (!postgres.Inicia()) {
+        state.SkipWithError(postgres.Erro().toUtf8().constData());
+        return;
+    }
+    TServidorHistorico servidor;
+    servidor.Servidor = postgres.Host();
+    servidor.Porta = postgres.Porta();
+    servidor.Banco = TServidorPostgres::Banco();
+    servidor.Usuario = TServidorPostgres::Usuario();
+    servidor.ModoTls = QStringLiteral("disable");
+    const QString estacao = QStringLiteral("Linha 3 - bancada 2");
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(THistoricoLocal::NomeArquivo);
+    QString erro;
+    {
+        THistoricoServidor esquema;
+        THistoricoLocal local;
+        if (!esquema.Abre(servidor, erro) || !CriaHistoricoPendente(local, arquivo, estacao, RegistrosEnvio, erro)) {
+            state.SkipWithError(erro.toUtf8().constData());
+            return;
+        }
+    }
+    TEnviadorHistorico enviador;
+    auto entrega = std::make_unique<TEntregaSemFim>(enviador, arquivo, servidor);
+    const auto inicio = TRelogio::now();
+    Mede(state, [&](TfrmMain& janela) {
+        // As the program wires it: the status bar counts the records waiting.
+        QObject::connect(&enviador, &TEnviadorHistorico::Pendentes, &janela, &TfrmMain::MostraPendentesHistorico);
+        enviador.Configura(arquivo, servidor, estacao);
+        enviador.EnviaAgora();
+    }, P99DuranteEnvio);
+    const qint64 entregues = entrega->Entregues();
+    const double segundos = std::chrono::duration<double>(TRelogio::now() - inicio).count();
+    entrega->Para();
+    if (!entrega->FFalha.isEmpty())
+        state.SkipWithError(entrega->FFalha.toUtf8().constData());
+    entrega.reset();
+    state.counters["registros_entregues"] = double(entregues);
+    state.counters["registros_por_s"] = entregues / segundos;
+}
 
 } // namespace
 
@@ -194,8 +372,21 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
+    const auto fim = std::remove_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--envio") == 0; });
+    const bool envio = fim != argv + argc;
+    argc = int(fim - argv);
     benchmark::Initialize(&argc, argv);
+    if (envio)
+        benchmark::RegisterBenchmark("BM_RegistroEAteMedidoresDuranteEnvio", BM_RegistroEAteMedidoresDuranteEnvio)
+            ->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (envio && !P99Sozinho.empty() && !P99DuranteEnvio.empty()) {
+        const double sozinho = Mediana(P99Sozinho);
+        const double durante = Mediana(P99DuranteEnvio);
+        std::printf("p99 sozinho %.0f us, durante o envio %.0f us (medianas de %zu e %zu execuções): %.2f do sozinho "
+                    "(meta %.2f)\n", sozinho, durante, P99Sozinho.size(), P99DuranteEnvio.size(), durante / sozinho,
+                    MetaEnvio);
+    }
     return 0;
 }
