@@ -149,7 +149,8 @@ TEnviadorHistorico::TEnviadorHistorico(QObject* parent) : QObject(parent)
     FThread.setObjectName(QStringLiteral("envio-historico"));
     FTrabalhador = new TTrabalhadorEnvio(*this);
     FTrabalhador->moveToThread(&FThread);
-    FThread.start();
+    // Delivering is never urgent: the meters' thread and the recorder go first on a busy core.
+    FThread.start(QThread::IdlePriority);
 }
 
 TEnviadorHistorico::~TEnviadorHistorico()

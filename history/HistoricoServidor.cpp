@@ -149,6 +149,11 @@ bool THistoricoServidor::Abre(const TServidorHistorico& s, QString& erro)
         Fecha();
         return false;
     }
+    // The statistics sort a large share of the history: room for it in memory instead of on disk,
+    // and index lookups priced as on the solid-state disks servers have.
+    QSqlQuery ajuste(Conexao());
+    ajuste.exec(QStringLiteral("SET work_mem = '64MB'"));
+    ajuste.exec(QStringLiteral("SET random_page_cost = 1.1"));
     return true;
 }
 

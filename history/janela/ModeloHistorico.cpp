@@ -48,6 +48,9 @@ void TModeloHistorico::Recarrega(const TFiltroHistorico& filtro)
     FFim = false;
     ++FGeracao;
     endResetModel();
+    // The first page is asked before the count: the rows show as soon as the database finds them,
+    // and the exact count of a large selection follows.
+    PedePagina();
     const int geracao = FGeracao;
     FConsulta.Quantidade(FFiltro, this, [this, geracao](std::optional<qint64> n, const QString& erro) {
         if (geracao != FGeracao)
@@ -59,7 +62,6 @@ void TModeloHistorico::Recarrega(const TFiltroHistorico& filtro)
         FTotal = *n;
         emit Contado(FTotal);
     });
-    PedePagina();
 }
 
 void TModeloHistorico::Limpa()
