@@ -52,6 +52,16 @@ QString Motivo(const QSqlError& e)
     return MotivoHistorico(e);
 }
 
+// Commits, or rolls back with the reason in erro: nothing of a failed transaction is left behind.
+bool Confirma(QSqlDatabase& db, QString& erro)
+{
+    if (db.commit())
+        return true;
+    erro = Motivo(db.lastError());
+    db.rollback();
+    return false;
+}
+
 } // namespace
 
 THistoricoLocal::THistoricoLocal()
@@ -177,12 +187,7 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
             return false;
         }
     }
-    if (!db.commit()) {
-        erro = Motivo(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return Confirma(db, erro);
 }
 
 bool THistoricoLocal::Abre(const QString& caminho, QString& aviso, QString& erro)
@@ -285,11 +290,8 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
             return std::nullopt;
         }
     }
-    if (!db.commit()) {
-        erro = Motivo(db.lastError());
-        db.rollback();
+    if (!Confirma(db, erro))
         return std::nullopt;
-    }
     return numero;
 }
 
@@ -376,12 +378,7 @@ bool THistoricoLocal::MarcaEnviados(const QList<qint64>& numeros, QString& erro)
             return false;
         }
     }
-    if (!db.commit()) {
-        erro = Motivo(db.lastError());
-        db.rollback();
-        return false;
-    }
-    return true;
+    return Confirma(db, erro);
 }
 
 QSqlDatabase THistoricoLocal::Conexao() const
