@@ -1,4 +1,5 @@
 #include "ConsultaHistorico.h"
+#include "ResumoHistorico.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -110,6 +111,39 @@ TCondicao Condicao(const TFiltroHistorico& f, const TDialeto& dialeto, const QSt
         }
         c.Partes << QStringLiteral("EXISTS (SELECT 1 FROM campos c WHERE %1%2 AND %3)").arg(dialeto.CamposDe(t), campo, compara);
         c.Valores << (dialeto.Postgres ? PadraoLike(f.Texto) : PadraoGlob(f.Texto));
+    }
+    return c;
+}
+
+// The same filter over the running totals; only a filter without text has them.
+bool TemResumo(const TFiltroHistorico& f)
+{
+    return f.Texto.isEmpty();
+}
+
+// porDia: the days' totals alone, for the per-day figures; else the fewest totals of the period.
+TCondicao CondicaoResumo(const TFiltroHistorico& f, bool porDia = false)
+{
+    TCondicao c;
+    QStringList trechos;
+    QList<TTrechoResumo> periodo = TrechosResumo(f.De, f.Ate);
+    if (porDia && !periodo.isEmpty())
+        periodo = {{TNivelResumo::Dia, (f.De.isValid() ? f.De : QDate(1, 1, 1)).toString(Qt::ISODate),
+                    (f.Ate.isValid() ? f.Ate : QDate(9999, 12, 31)).toString(Qt::ISODate)}};
+    for (const TTrechoResumo& t : periodo) {
+        trechos << QStringLiteral("(nivel = ? AND periodo >= ? AND periodo <= ?)");
+        c.Valores << int(t.Nivel) << t.De << t.Ate;
+    }
+    c.Partes << (trechos.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + trechos.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    switch (f.Veredito) {
+    case TVeredito::Todos: break;
+    case TVeredito::Aprovados: c.Partes << QStringLiteral("veredito = 1"); break;
+    case TVeredito::Reprovados: c.Partes << QStringLiteral("veredito = 0"); break;
+    case TVeredito::SemVeredito: c.Partes << QStringLiteral("veredito = -1"); break;
+    }
+    if (!f.Estacao.isEmpty()) {
+        c.Partes << QStringLiteral("estacao = ?");
+        c.Valores << f.Estacao;
     }
     return c;
 }
@@ -292,9 +326,13 @@ bool CriaIndicesConsulta(QSqlDatabase db, QString& erro)
 
 std::optional<qint64> Quantidade(QSqlDatabase db, const TFiltroHistorico& filtro, QString& erro)
 {
-    const TCondicao c = Condicao(filtro, TDialeto(db));
+    const TDialeto dialeto(db);
+    const bool resumo = TemResumo(filtro);
+    const TCondicao c = resumo ? CondicaoResumo(filtro) : Condicao(filtro, dialeto);
+    const QString sql = resumo ? QStringLiteral("SELECT coalesce(sum(quantidade), 0) FROM resumo WHERE tipo = 0 AND %1")
+                               : QStringLiteral("SELECT count(*) FROM trabalhos t WHERE %1");
     QSqlQuery q(db);
-    if (!Executa(q, QStringLiteral("SELECT count(*) FROM trabalhos t WHERE %1").arg(c.Sql()), c.Valores, erro))
+    if (!Executa(q, sql.arg(c.Sql()), c.Valores, erro))
         return std::nullopt;
     if (!q.next()) {
         erro = Motivo(q.lastError());
@@ -364,36 +402,26 @@ QString Primeiro(const QString& t)
     return QStringLiteral("%1.primeiro = 1").arg(t);
 }
 
-// A plane's value as % of another, only for a plane the job balances and a divisor above zero.
-QString PctPlano(int p, const QString& valor, const QString& base, const QString& t)
-{
-    return QStringLiteral("CASE WHEN (%1.dois_planos = 1 OR %1.plano_usado = %2) AND %1.p%2_%4 > 0 "
-                          "THEN %1.p%2_%3 * 100.0 / %1.p%2_%4 END").arg(t).arg(p).arg(valor, base);
-}
-
-// (1 - final / initial) x 100, written so a reduction of exactly 70 % is 70, not 69.999..., and
-// lands in its own bin.
-QString UrrPlano(int p, const QString& t)
-{
-    return QStringLiteral("CASE WHEN (%1.dois_planos = 1 OR %1.plano_usado = %2) AND %1.p%2_gmm_inicial > 0 "
-                          "THEN (%1.p%2_gmm_inicial - %1.p%2_gmm_final) * 100.0 / %1.p%2_gmm_inicial END").arg(t).arg(p);
-}
-
 double Real(const QVariant& v)
 {
     return v.isNull() ? NAN : v.toDouble();
 }
 
-bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& filtro, TEstatisticasHistorico& e,
-            QString& erro)
+bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& filtro, const TOpcoesEstatisticas& o,
+            TEstatisticasHistorico& e, QString& erro)
 {
-    const TCondicao c = Condicao(filtro, dialeto);
-    // Grouped by verdict as well, so each job's earlier jobs are looked up once and no job list is
-    // kept; the verdicts of a day are added up here.
-    const QString sql = QStringLiteral(
-        "SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
-        " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
-                            .arg(Primeiro(QStringLiteral("t")), c.Sql());
+    const bool resumo = o.Resumo && TemResumo(filtro);
+    const TCondicao c = resumo ? CondicaoResumo(filtro, true) : Condicao(filtro, dialeto);
+    // Grouped by verdict as well, so no job list is kept; the verdicts of a day are added up here.
+    const QString sql =
+        resumo ? QStringLiteral("SELECT periodo AS dia, CASE WHEN veredito < 0 THEN NULL ELSE veredito END,"
+                                " sum(quantidade), sum(CASE WHEN faixa = 1 THEN quantidade ELSE 0 END)"
+                                " FROM resumo WHERE tipo = 0 AND %1 GROUP BY periodo, veredito"
+                                " HAVING sum(quantidade) <> 0 ORDER BY periodo")
+                     .arg(c.Sql())
+               : QStringLiteral("SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
+                                " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
+                     .arg(Primeiro(QStringLiteral("t")), c.Sql());
     QSqlQuery q(db);
     if (!Executa(q, sql, c.Valores, erro))
         return false;
@@ -424,7 +452,12 @@ bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& fi
     return erro.isEmpty();
 }
 
-// Both planes' values of the first jobs in one list, binned; the means ride along as rows of their own.
+bool DistribuicoesDasLinhas(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& filtro,
+                            double larguraInicial, int ultimaInicial, double larguraUrr, int ultimaUrr,
+                            QList<qint64>& inicial, QList<qint64>& urr, TEstatisticasHistorico& e, QString& erro);
+
+// Both planes' values of the first jobs, binned, with their means: from the running totals when
+// the filter and the bins allow, else from the jobs.
 bool Distribuicoes(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& filtro,
                    const TOpcoesEstatisticas& o, TEstatisticasHistorico& e, QString& erro)
 {
@@ -432,6 +465,61 @@ bool Distribuicoes(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistor
     const double larguraUrr = o.LarguraFaixaUrr > 0 ? o.LarguraFaixaUrr : 10;
     const int ultimaInicial = qMax(1, int(std::ceil(o.LimiteFaixaInicial / larguraInicial)));
     const int ultimaUrr = qMax(1, int(std::ceil(100 / larguraUrr))) - 1;
+    QList<qint64> inicial(ultimaInicial + 1, 0);
+    QList<qint64> urr(ultimaUrr + 2, 0);      // index 0 holds the corrections that made it worse
+    // The totals' fine bins make any bin whose width is a whole number of theirs, as long as the
+    // last bin starts where theirs still tell values apart.
+    const bool inteiras = larguraInicial == std::floor(larguraInicial) && int(larguraInicial) % PassoResumoInicial == 0 &&
+                          ultimaInicial * larguraInicial <= UltimaFaixaResumoInicial * PassoResumoInicial &&
+                          larguraUrr == std::floor(larguraUrr);
+    if (o.Resumo && TemResumo(filtro) && inteiras) {
+        const TCondicao c = CondicaoResumo(filtro);
+        QSqlQuery q(db);
+        if (!Executa(q, QStringLiteral("SELECT tipo, faixa, sum(quantidade), sum(soma) FROM resumo"
+                                       " WHERE tipo IN (1, 2, 3) AND %1 GROUP BY tipo, faixa").arg(c.Sql()),
+                     c.Valores, erro))
+            return false;
+        const int passosPorFaixa = int(larguraInicial) / PassoResumoInicial;
+        qint64 quantos[4] = {};
+        double somas[4] = {};
+        while (q.next()) {
+            const int tipo = q.value(0).toInt();
+            const int f = q.value(1).toInt();
+            const qint64 n = q.value(2).toLongLong();
+            if (tipo < 1 || tipo > 3)
+                continue;
+            quantos[tipo] += n;
+            somas[tipo] += q.value(3).toDouble();
+            if (tipo == 1)
+                inicial[f * PassoResumoInicial >= ultimaInicial * larguraInicial ? ultimaInicial : qMax(0, f / passosPorFaixa)] += n;
+            else if (tipo == 2)
+                urr[(f < 0 ? -1 : qMin(ultimaUrr, f / int(larguraUrr))) + 1] += n;
+        }
+        if (q.lastError().isValid()) {
+            erro = Motivo(q.lastError());
+            return false;
+        }
+        e.Resumo.MediaInicialPct = quantos[1] ? somas[1] / quantos[1] : NAN;
+        e.Resumo.MediaUrr = quantos[2] ? somas[2] / quantos[2] : NAN;
+        e.Resumo.MediaReducaoEsperada = quantos[3] ? somas[3] / quantos[3] : NAN;
+    } else if (!DistribuicoesDasLinhas(db, dialeto, filtro, larguraInicial, ultimaInicial, larguraUrr, ultimaUrr,
+                                       inicial, urr, e, erro)) {
+        return false;
+    }
+    constexpr double infinito = std::numeric_limits<double>::infinity();
+    for (int k = 0; k <= ultimaInicial; ++k)
+        e.Inicial << TFaixaHistorico{k * larguraInicial, k == ultimaInicial ? infinito : (k + 1) * larguraInicial, inicial[k]};
+    e.Urr << TFaixaHistorico{-infinito, 0, urr[0]};
+    for (int k = 0; k <= ultimaUrr; ++k)
+        e.Urr << TFaixaHistorico{k * larguraUrr, k == ultimaUrr ? infinito : (k + 1) * larguraUrr, urr[k + 1]};
+    return true;
+}
+
+// The same over the selected jobs themselves, for a filter with text or bins the totals cannot make.
+bool DistribuicoesDasLinhas(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& filtro,
+                            double larguraInicial, int ultimaInicial, double larguraUrr, int ultimaUrr,
+                            QList<qint64>& inicial, QList<qint64>& urr, TEstatisticasHistorico& e, QString& erro)
+{
     const QString t = QStringLiteral("t");
     TCondicao c = Condicao(filtro, dialeto);
     const QString sql = QStringLiteral(
@@ -454,8 +542,6 @@ bool Distribuicoes(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistor
     QSqlQuery q(db);
     if (!Executa(q, sql, c.Valores, erro))
         return false;
-    QList<qint64> inicial(ultimaInicial + 1, 0);
-    QList<qint64> urr(ultimaUrr + 2, 0);      // index 0 holds the corrections that made it worse
     while (q.next()) {
         const int tipo = q.value(0).toInt();
         const int f = q.value(1).toInt();
@@ -475,12 +561,6 @@ bool Distribuicoes(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistor
         erro = Motivo(q.lastError());
         return false;
     }
-    constexpr double infinito = std::numeric_limits<double>::infinity();
-    for (int k = 0; k <= ultimaInicial; ++k)
-        e.Inicial << TFaixaHistorico{k * larguraInicial, k == ultimaInicial ? infinito : (k + 1) * larguraInicial, inicial[k]};
-    e.Urr << TFaixaHistorico{-infinito, 0, urr[0]};
-    for (int k = 0; k <= ultimaUrr; ++k)
-        e.Urr << TFaixaHistorico{k * larguraUrr, k == ultimaUrr ? infinito : (k + 1) * larguraUrr, urr[k + 1]};
     return true;
 }
 
@@ -534,7 +614,7 @@ std::optional<TEstatisticasHistorico> Estatisticas(QSqlDatabase db, const TFiltr
 {
     const TDialeto dialeto(db);
     TEstatisticasHistorico e;
-    if (!PorDia(db, dialeto, filtro, e, erro) || !Distribuicoes(db, dialeto, filtro, opcoes, e, erro) ||
+    if (!PorDia(db, dialeto, filtro, opcoes, e, erro) || !Distribuicoes(db, dialeto, filtro, opcoes, e, erro) ||
         !Tendencia(db, dialeto, filtro, opcoes, e, erro))
         return std::nullopt;
     return e;

@@ -72,6 +72,9 @@ struct TOpcoesEstatisticas
     int MaxPecas = 12;
     int MaxPontosPorPeca = 500;
     QString CampoPeca = QStringLiteral("Peça");
+    // Without text in the filter, the counts and distributions come from the history's running
+    // totals; false reads them from the jobs themselves (the same figures, slower).
+    bool Resumo = true;
 };
 
 struct TDiaHistorico
@@ -129,6 +132,7 @@ struct TEstatisticasHistorico
 };
 
 // Jobs are counted by the filter; first-time figures take each rotor (data file of a station) by its
-// first job ever, counted when that job is selected. Aggregated by the database.
+// first job ever, counted when that job is selected. Aggregated by the database, from its running
+// totals where the filter has no text.
 std::optional<TEstatisticasHistorico> Estatisticas(QSqlDatabase db, const TFiltroHistorico& filtro, QString& erro,
                                                    const TOpcoesEstatisticas& opcoes = {});

@@ -1,4 +1,5 @@
 #include "HistoricoLocal.h"
+#include "ResumoHistorico.h"
 
 #include "ColunasTrabalho.h"
 #include "ConsultaHistorico.h"
@@ -178,6 +179,9 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
                                    " AND (a.data_hora_utc < trabalhos.data_hora_utc OR (a.data_hora_utc ="
                                    " trabalhos.data_hora_utc AND a.numero < trabalhos.numero)))");
     }
+    if (versao < 3)
+        // The running totals the statistics and counts read, filled from the jobs already there.
+        comandos << EsquemaResumo(false) << PreencheResumo(false);
     comandos << QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema);
     for (const QString& comando : comandos) {
         if (!q.exec(comando)) {

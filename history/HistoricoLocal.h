@@ -23,7 +23,7 @@ struct TRelatorioDoTrabalho
 class THistoricoLocal
 {
 public:
-    static constexpr int VersaoEsquema = 2;
+    static constexpr int VersaoEsquema = 3;
     static inline const QString NomeArquivo = QStringLiteral("historico.sqlite");
 
     THistoricoLocal();

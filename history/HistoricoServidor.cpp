@@ -1,4 +1,5 @@
 #include "HistoricoServidor.h"
+#include "ResumoHistorico.h"
 
 #include "ColunasTrabalho.h"
 #include "ConsultaHistorico.h"
@@ -175,26 +176,35 @@ bool THistoricoServidor::PreparaEsquema(QString& erro)
         return falha(q.lastError());
     if (!q.exec(QStringLiteral("SELECT to_regclass('schema_version') IS NOT NULL")) || !q.next())
         return falha(q.lastError());
-    const bool existe = q.value(0).toBool();
-    if (existe) {
+    int versao = 0;
+    if (q.value(0).toBool()) {
         if (!q.exec(QStringLiteral("SELECT max(versao) FROM schema_version")) || !q.next())
             return falha(q.lastError());
-        const int versao = q.value(0).toInt();
-        q.finish();
+        versao = q.value(0).toInt();
+    }
+    q.finish();
+    if (versao > VersaoEsquema) {
         db.rollback();
-        if (versao > VersaoEsquema) {
-            erro = QStringLiteral("o histórico do servidor tem o esquema %1, mais novo do que este programa conhece (%2); "
-                                  "atualize o programa da estação")
-                       .arg(versao).arg(VersaoEsquema);
-            return false;
-        }
+        erro = QStringLiteral("o histórico do servidor tem o esquema %1, mais novo do que este programa conhece (%2); "
+                              "atualize o programa da estação")
+                   .arg(versao).arg(VersaoEsquema);
+        return false;
+    }
+    if (versao == VersaoEsquema) {
+        db.rollback();
         return true;
     }
+    // Created or brought up to date in one transaction, under the lock: the other stations wait and
+    // find it done.
     QStringList comandos;
-    for (const char* comando : EsquemaV1)
-        comandos << QString::fromLatin1(comando);
-    // The indexes the history window's questions walk, the same as on the station.
-    comandos << IndicesConsulta();
+    if (versao < 1) {
+        for (const char* comando : EsquemaV1)
+            comandos << QString::fromLatin1(comando);
+        // The indexes the history window's questions walk, the same as on the station.
+        comandos << IndicesConsulta();
+    }
+    if (versao < 2)
+        comandos << EsquemaResumo(true) << PreencheResumo(true) << QStringLiteral("INSERT INTO schema_version (versao) VALUES (2)");
     for (const QString& comando : comandos)
         if (!q.exec(comando))
             return falha(q.lastError());

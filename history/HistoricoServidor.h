@@ -34,7 +34,7 @@ QStringList ModosTlsHistorico();
 class THistoricoServidor
 {
 public:
-    static constexpr int VersaoEsquema = 1;
+    static constexpr int VersaoEsquema = 2;
 
     THistoricoServidor();
     ~THistoricoServidor();

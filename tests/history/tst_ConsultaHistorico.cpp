@@ -1,8 +1,10 @@
+#include "ComparaResumo.h"
 #include "ConsultaHistorico.h"
 #include "HistoricoLocal.h"
 #include "TesteBase.h"
 
 #include <QSqlDatabase>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -25,8 +27,11 @@ private slots:
     void linhaTrazOTrabalhoInteiro();
     void paginaSeguintePercorreTudo();
     void nomesDosCampos();
+    void estatisticas_data();
     void estatisticas();
+    void estatisticasDeUmPeriodo_data();
     void estatisticasDeUmPeriodo();
+    void totaisIguaisAosTrabalhos();
     void indicesIdempotentes();
 
 private:
@@ -292,10 +297,21 @@ void TstConsultaHistorico::nomesDosCampos()
     QCOMPARE(*NomesDosCampos(Db(), so13, erro), QStringList{QStringLiteral("Cliente")});
 }
 
+// Both ways the statistics are worked out: from the running totals and from the jobs.
+void TstConsultaHistorico::estatisticas_data()
+{
+    QTest::addColumn<bool>("totais");
+    QTest::newRow("totais") << true;
+    QTest::newRow("trabalhos") << false;
+}
+
 void TstConsultaHistorico::estatisticas()
 {
+    QFETCH(bool, totais);
+    TOpcoesEstatisticas opcoes;
+    opcoes.Resumo = totais;
     QString erro;
-    const auto e = Estatisticas(Db(), {}, erro);
+    const auto e = Estatisticas(Db(), {}, erro, opcoes);
     QVERIFY2(e, qPrintable(erro));
 
     QCOMPARE(e->PorDia.size(), 4);
@@ -374,13 +390,21 @@ void TstConsultaHistorico::estatisticas()
 }
 
 // A rotor's second job stays a second job when its first lies before the period.
+void TstConsultaHistorico::estatisticasDeUmPeriodo_data()
+{
+    estatisticas_data();
+}
+
 void TstConsultaHistorico::estatisticasDeUmPeriodo()
 {
+    QFETCH(bool, totais);
+    TOpcoesEstatisticas opcoes;
+    opcoes.Resumo = totais;
     TFiltroHistorico f;
     f.De = QDate(2026, 3, 11);
     f.Ate = QDate(2026, 3, 11);
     QString erro;
-    const auto e = Estatisticas(Db(), f, erro);
+    const auto e = Estatisticas(Db(), f, erro, opcoes);
     QVERIFY2(e, qPrintable(erro));
     QCOMPARE(e->Resumo.Trabalhos, 1);
     QCOMPARE(e->Resumo.Aprovados, 1);
@@ -394,11 +418,85 @@ void TstConsultaHistorico::estatisticasDeUmPeriodo()
 
     f.De = QDate(2027, 1, 1);
     f.Ate = QDate();
-    const auto vazio = Estatisticas(Db(), f, erro);
+    const auto vazio = Estatisticas(Db(), f, erro, opcoes);
     QVERIFY2(vazio, qPrintable(erro));
     QCOMPARE(vazio->Resumo.Trabalhos, 0);
     QVERIFY(vazio->PorDia.isEmpty());
     QVERIFY(vazio->Tendencia.isEmpty());
+}
+
+// A history written every way the totals have to follow: jobs recorded out of order (a rotor's first
+// job arriving late takes the mark from a later one), jobs without a verdict or a permissible value,
+// one plane or two, absurd figures, verdicts changed and jobs deleted; over two stations and across
+// month and year ends. Every period, verdict and station gives the same figures from the totals as
+// from the jobs.
+void TstConsultaHistorico::totaisIguaisAosTrabalhos()
+{
+    QTemporaryDir pasta;
+    THistoricoLocal h;
+    QString aviso, erro;
+    QVERIFY2(h.Abre(pasta.filePath(THistoricoLocal::NomeArquivo), aviso, erro), qPrintable(erro));
+    QRandomGenerator g(1940);
+    const QDateTime inicio(QDate(2025, 11, 20), QTime(0, 0), Qt::OffsetFromUTC, -3 * 3600);
+    for (int i = 0; i < 400; ++i) {
+        const int deslocamento = g.bounded(3) == 0 ? 330 : -180;
+        QDateTime quando = inicio.addSecs(qint64(g.bounded(82 * 24 * 60)) * 60);
+        quando.setOffsetFromUtc(deslocamento * 60);
+        TRegistroTrabalho r = Job(QStringLiteral("rotor %1").arg(g.bounded(120)), quando, {QStringLiteral("Cliente")},
+                                  {QStringLiteral("todos")});
+        r.Estacao = g.bounded(4) == 0 ? QStringLiteral("Linha 2") : QStringLiteral("Linha 1");
+        r.DoisPlanos = g.bounded(3) != 0;
+        r.PlanoUsado = 1 + g.bounded(2);
+        r.ReducaoEsperada = g.bounded(5) == 0 ? NAN : float(60 + g.bounded(40));
+        for (int p = 1; p <= 2; ++p) {
+            const float permissivel = g.bounded(10) == 0 ? NAN : float(50 + g.bounded(100));
+            const float inicial = g.bounded(20) == 0 ? 1e30f : float(g.bounded(1500.0));
+            const float final = g.bounded(10) == 0 ? inicial * 1.5f : float(g.bounded(double(inicial) + 1));
+            Plano(r, p, inicial, final, permissivel,
+                  std::isnan(permissivel) ? std::nullopt : std::optional<bool>(final <= permissivel));
+        }
+        QVERIFY2(h.Grava(r, erro), qPrintable(erro));
+    }
+    QSqlQuery q(h.Conexao());
+    QVERIFY(q.exec(QStringLiteral("UPDATE trabalhos SET aprovado = 0 WHERE numero % 13 = 0")));
+    QVERIFY(q.exec(QStringLiteral("DELETE FROM trabalhos WHERE numero % 17 = 0")));
+    q.finish();
+
+    const auto dia = [](int a, int m, int d) { return QDate(a, m, d); };
+    struct TCaso
+    {
+        const char* Nome;
+        QDate De, Ate;
+        TVeredito Veredito = TVeredito::Todos;
+        QString Estacao = {};
+    };
+    const TCaso casos[] = {
+        {"tudo", {}, {}},
+        {"desde o ano-novo", dia(2026, 1, 1), {}},
+        {"até o fim do ano", {}, dia(2025, 12, 31)},
+        {"de novembro a janeiro", dia(2025, 11, 25), dia(2026, 1, 5)},
+        {"dezembro inteiro", dia(2025, 12, 1), dia(2025, 12, 31)},
+        {"um dia", dia(2025, 12, 31), dia(2025, 12, 31)},
+        {"aprovados", dia(2025, 12, 10), dia(2026, 2, 3), TVeredito::Aprovados},
+        {"reprovados", {}, {}, TVeredito::Reprovados},
+        {"sem veredito", {}, dia(2026, 1, 20), TVeredito::SemVeredito},
+        {"uma estação", dia(2025, 12, 2), {}, TVeredito::Todos, QStringLiteral("Linha 2")},
+        {"período ao contrário", dia(2026, 1, 5), dia(2025, 12, 5)},
+    };
+    TOpcoesEstatisticas janela;     // as the history window bins them
+    janela.LarguraFaixaInicial = 50;
+    janela.LimiteFaixaInicial = 300;
+    for (const TCaso& c : casos) {
+        TFiltroHistorico f;
+        f.De = c.De;
+        f.Ate = c.Ate;
+        f.Veredito = c.Veredito;
+        f.Estacao = c.Estacao;
+        ComparaResumoComLinhas(h.Conexao(), f, {}, c.Nome);
+        ComparaResumoComLinhas(h.Conexao(), f, janela, c.Nome);
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TstConsultaHistorico::indicesIdempotentes()

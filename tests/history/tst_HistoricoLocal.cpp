@@ -1,3 +1,4 @@
+#include "ConsultaHistorico.h"
 #include "HistoricoLocal.h"
 #include "ImportaPasta.h"
 #include "TesteBase.h"
@@ -353,6 +354,7 @@ void TstHistoricoLocal::versao1MigradaERelatorioLigado()
     QCOMPARE(q.value(0).toInt(), THistoricoLocal::VersaoEsquema);
     q.finish();
     QCOMPARE(h.Le(1)->ArquivoDados, QStringLiteral("/dados/a.BalDados"));
+    QCOMPARE(Quantidade(h.Conexao(), {}, erro), std::optional<qint64>(1));    // the running totals hold it
 
     // A PDF made from a data file goes with the job the file holds: the one of its moment, else the
     // latest of that file.

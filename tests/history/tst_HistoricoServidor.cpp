@@ -1,4 +1,5 @@
 #include "ColunasTrabalho.h"
+#include "ComparaResumo.h"
 #include "EnviadorHistorico.h"
 #include "HistoricoLocal.h"
 #include "HistoricoServidor.h"
@@ -26,6 +27,7 @@ private slots:
     void identificacaoRepetidaOuAusenteRecusada();
     void esquemaMaisNovoRecusado();
     void primeiroTrabalhoDoRotorSegueAEstacao();
+    void esquemaAnteriorGanhaOsTotais();
     void enviadorDeFundoDizFalhaUmaVez();
 
 private:
@@ -34,6 +36,12 @@ private:
 };
 
 namespace {
+
+void ApagaEsquema(TServidorPostgres& postgres)
+{
+    postgres.Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version, resumo;"
+                                 " DROP FUNCTION IF EXISTS resumo_trabalho()"));
+}
 
 TRegistroTrabalho Trabalho(int i, const QString& estacao = QStringLiteral("Linha 3"))
 {
@@ -108,7 +116,7 @@ void TstHistoricoServidor::initTestCase()
 
 void TstHistoricoServidor::entregaUmaVezComTextosHostis()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     THistoricoLocal local;
     Grava(local, pasta.filePath(THistoricoLocal::NomeArquivo), 3);
@@ -124,7 +132,7 @@ void TstHistoricoServidor::entregaUmaVezComTextosHostis()
     QVERIFY2(r.Ok, qPrintable(r.Erro));
     QCOMPARE(r.Entregues, 4);
     QCOMPARE(r.Pendentes, 0);
-    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT versao FROM schema_version")), QStringLiteral("1"));
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT max(versao) FROM schema_version")), QStringLiteral("2"));
 
     // Read back through the server: the same figures and the same texts, byte for byte.
     QSqlQuery q(servidor.Conexao());
@@ -158,7 +166,7 @@ void TstHistoricoServidor::entregaUmaVezComTextosHostis()
 
 void TstHistoricoServidor::conexaoCortadaNoMeioDaEntrega()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     THistoricoLocal local;
     Grava(local, pasta.filePath(THistoricoLocal::NomeArquivo), 1200);
@@ -197,7 +205,7 @@ void TstHistoricoServidor::conexaoCortadaNoMeioDaEntrega()
 void TstHistoricoServidor::duasEstacoesAoMesmoTempo()
 {
     // A fresh server: the two stations also race to create the schema.
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     const QStringList estacoes{QStringLiteral("Linha 1"), QStringLiteral("Linha 2")};
     for (const QString& e : estacoes) {
@@ -218,12 +226,12 @@ void TstHistoricoServidor::duasEstacoesAoMesmoTempo()
     }
     QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT estacao, count(*), count(DISTINCT numero) FROM trabalhos GROUP BY estacao ORDER BY estacao")),
              QStringLiteral("Linha 1|600|600\nLinha 2|600|600"));
-    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("1"));
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT count(*) FROM schema_version")), QStringLiteral("2"));
 }
 
 void TstHistoricoServidor::identificacaoRepetidaOuAusenteRecusada()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     QString erro;
     THistoricoServidor servidor;
@@ -263,16 +271,16 @@ void TstHistoricoServidor::identificacaoRepetidaOuAusenteRecusada()
 
 void TstHistoricoServidor::esquemaMaisNovoRecusado()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QString erro;
     {
         THistoricoServidor servidor;
         QVERIFY2(servidor.Abre(Servidor(), erro), qPrintable(erro));
     }
-    FPostgres->Psql(QStringLiteral("UPDATE schema_version SET versao = 2"));
+    FPostgres->Psql(QStringLiteral("UPDATE schema_version SET versao = 3"));
     THistoricoServidor servidor;
     QVERIFY(!servidor.Abre(Servidor(), erro));
-    QVERIFY2(erro.contains(QStringLiteral("esquema 2")), qPrintable(erro));
+    QVERIFY2(erro.contains(QStringLiteral("esquema 3")), qPrintable(erro));
 
     // Settings that would change what is sent to libpq are refused before connecting.
     TServidorHistorico s = Servidor();
@@ -288,7 +296,7 @@ void TstHistoricoServidor::esquemaMaisNovoRecusado()
 // one is no longer the rotor's first, which the first-time approval figures count on.
 void TstHistoricoServidor::primeiroTrabalhoDoRotorSegueAEstacao()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     THistoricoLocal local;
     Grava(local, pasta.filePath(THistoricoLocal::NomeArquivo), 0);
@@ -308,11 +316,45 @@ void TstHistoricoServidor::primeiroTrabalhoDoRotorSegueAEstacao()
     QVERIFY2(r.Ok, qPrintable(r.Erro));
     QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT string_agg(numero || ':' || primeiro, ' ' ORDER BY numero) FROM trabalhos")),
              QStringLiteral("1:0 2:1"));
+    // The server's running totals followed the mark.
+    ComparaResumoComLinhas(servidor.Conexao(), {}, {}, "marca movida");
+}
+
+// A server whose history was created before the running totals gets them from its jobs, once, and
+// keeps them as jobs arrive and go.
+void TstHistoricoServidor::esquemaAnteriorGanhaOsTotais()
+{
+    ApagaEsquema(*FPostgres);
+    QTemporaryDir pasta;
+    THistoricoLocal local;
+    Grava(local, pasta.filePath(THistoricoLocal::NomeArquivo), 30);
+    QString erro;
+    {
+        THistoricoServidor servidor;
+        QVERIFY2(servidor.Abre(Servidor(), erro), qPrintable(erro));
+        QVERIFY(EnviaPendentes(local, servidor, QString()).Ok);
+    }
+    FPostgres->Psql(QStringLiteral("DROP TABLE resumo; DROP FUNCTION resumo_trabalho() CASCADE;"
+                                   " DELETE FROM schema_version WHERE versao = 2"));
+    THistoricoServidor servidor;
+    QVERIFY2(servidor.Abre(Servidor(), erro), qPrintable(erro));
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT max(versao) FROM schema_version")), QStringLiteral("2"));
+    TFiltroHistorico tudo;
+    QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(30));
+    FPostgres->Psql(QStringLiteral("DELETE FROM trabalhos WHERE numero IN (3, 7); UPDATE trabalhos SET aprovado = NULL WHERE numero = 9"));
+    TFiltroHistorico reprovados;
+    reprovados.Veredito = TVeredito::Reprovados;
+    for (const TFiltroHistorico& f : {tudo, reprovados}) {
+        ComparaResumoComLinhas(servidor.Conexao(), f, {}, "servidor atualizado");
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(28));
 }
 
 void TstHistoricoServidor::enviadorDeFundoDizFalhaUmaVez()
 {
-    FPostgres->Psql(QStringLiteral("DROP TABLE IF EXISTS campos, trabalhos, schema_version"));
+    ApagaEsquema(*FPostgres);
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(THistoricoLocal::NomeArquivo);
     THistoricoLocal local;
