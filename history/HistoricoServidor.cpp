@@ -4,6 +4,7 @@
 #include "ColunasTrabalho.h"
 #include "ConsultaHistorico.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QUuid>
@@ -247,6 +248,12 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
         !confere.prepare(QStringLiteral("SELECT arquivo_dados, data_hora_utc, primeiro FROM trabalhos WHERE estacao = ? AND numero = ?")))
         return falha(MotivoHistorico(campo.lastError().isValid() ? campo.lastError() : confere.lastError()));
 
+    // The batch's totals are added at its end, in one statement per station.
+    QSqlQuery lote(Conexao());
+    if (!lote.exec(QStringLiteral("SET LOCAL %1 = on").arg(QLatin1String(TotaisPorLote))))
+        return falha(MotivoHistorico(lote.lastError()));
+    QMap<QString, QVariantList> novos;
+
     QString preparado;
     for (const TRegistroTrabalho& original : registros) {
         TRegistroTrabalho r = original;
@@ -298,6 +305,7 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
             }
             continue;
         }
+        novos[r.Estacao] << r.Numero;
         for (qsizetype i = 0; i < r.NomeCampo.size(); ++i) {
             campo.addBindValue(r.Estacao);
             campo.addBindValue(r.Numero);
@@ -307,6 +315,16 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
             if (!campo.exec())
                 return falha(MotivoHistorico(campo.lastError()));
         }
+    }
+    for (auto i = novos.cbegin(); i != novos.cend(); ++i) {
+        const QString lista = QStringList(i.value().size(), QStringLiteral("?")).join(u',');
+        if (!lote.prepare(SomaAoResumo(true, QStringLiteral("t.estacao = ? AND t.numero IN (%1)").arg(lista))))
+            return falha(MotivoHistorico(lote.lastError()));
+        lote.addBindValue(i.key());
+        for (const QVariant& numero : i.value())
+            lote.addBindValue(numero);
+        if (!lote.exec())
+            return falha(MotivoHistorico(lote.lastError()));
     }
     if (!Conexao().commit())
         return falha(MotivoHistorico(Conexao().lastError()));

@@ -88,11 +88,14 @@ QStringList EsquemaResumo(bool postgres)
                                   " quantidade INTEGER NOT NULL, soma REAL NOT NULL,"
                                   " PRIMARY KEY (tipo, nivel, periodo, estacao, veredito, faixa)) WITHOUT ROWID")};
     if (postgres) {
+        // The station's delivery adds a whole batch's totals in one statement (SomaAoResumo) and says so
+        // for its transaction; a job at a time they would cost more than its insertion.
         comandos << QStringLiteral("CREATE FUNCTION resumo_trabalho() RETURNS trigger LANGUAGE plpgsql AS $resumo$"
-                                   " BEGIN IF TG_OP <> 'INSERT' THEN %1; END IF;"
+                                   " BEGIN IF TG_OP = 'INSERT' AND current_setting('%3', true) = 'on' THEN RETURN NULL;"
+                                   " END IF; IF TG_OP <> 'INSERT' THEN %1; END IF;"
                                    " IF TG_OP <> 'DELETE' THEN %2; END IF; RETURN NULL; END $resumo$")
                         .arg(Contribuicao(true, QStringLiteral("OLD"), QString(), -1),
-                             Contribuicao(true, QStringLiteral("NEW"), QString(), 1))
+                             Contribuicao(true, QStringLiteral("NEW"), QString(), 1), QString::fromLatin1(TotaisPorLote))
                  << QStringLiteral("CREATE TRIGGER resumo_trabalho AFTER INSERT OR DELETE OR UPDATE OF %1 ON trabalhos"
                                    " FOR EACH ROW EXECUTE FUNCTION resumo_trabalho()").arg(colunas);
     } else {
@@ -110,6 +113,13 @@ QStringList EsquemaResumo(bool postgres)
 QString PreencheResumo(bool postgres)
 {
     return Contribuicao(postgres, QStringLiteral("t"), QStringLiteral(" FROM trabalhos t"), 1);
+}
+
+QString SomaAoResumo(bool postgres, const QString& condicao)
+{
+    // The jobs are picked once, however many times the totals' parts read them.
+    return QStringLiteral("WITH lote AS MATERIALIZED (SELECT * FROM trabalhos t WHERE %1) %2")
+        .arg(condicao, Contribuicao(postgres, QStringLiteral("t"), QStringLiteral(" FROM lote t"), 1));
 }
 
 QList<TTrechoResumo> TrechosResumo(QDate de, QDate ate)

@@ -26,6 +26,12 @@ constexpr int UltimaFaixaResumoUrr = 100;
 QStringList EsquemaResumo(bool postgres);
 QString PreencheResumo(bool postgres);
 
+// The totals that the jobs meeting a condition over alias t add ("t.estacao = ? AND ..."), in one
+// statement. On the server, a transaction that has set TotaisPorLote to on inserts its jobs without
+// the per-job trigger and adds their totals this way before it commits.
+QString SomaAoResumo(bool postgres, const QString& condicao);
+inline constexpr char TotaisPorLote[] = "vx520.totais_por_lote";
+
 // The expressions both the totals and the queries over the jobs compute, for the job in alias t:
 // a plane's value as % of another, and the reduction by the first correction, each only for a plane
 // the job balances and a divisor above zero (else NULL), within ± a billion %.

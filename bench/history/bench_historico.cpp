@@ -158,9 +158,16 @@ bool Constroi(QSqlDatabase db, QString& erro)
 
 bool Prepara()
 {
+    QString erro;
+    {
+        // A history kept from an earlier schema is brought up to date as a station's would be.
+        THistoricoLocal migra;
+        QString aviso;
+        if (!migra.Abre(Caminho(), aviso, erro))
+            std::printf("o histórico do benchmark será construído de novo: %s\n", qPrintable(erro));
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Conexao);
     db.setDatabaseName(Caminho());
-    QString erro;
     if (db.open() && Pronto(db))
         return CriaIndicesConsulta(db, erro);
     std::printf("construindo um histórico de %lld trabalhos em %s ...\n", static_cast<long long>(Trabalhos),

@@ -7,6 +7,7 @@
 #include "HistoricoLocal.h"
 #include "HistoricoPendente.h"
 #include "HistoricoServidor.h"
+#include "ResumoHistorico.h"
 #include "ServidorPostgres.h"
 
 #include <QCoreApplication>
@@ -141,10 +142,13 @@ bool Preenche(QString& erro)
     for (const QString& indice : indices)
         if (!Executa(QStringLiteral("DROP INDEX \"%1\"").arg(indice), erro))
             return false;
-    return Executa(QStringLiteral("SELECT setseed(0.194)"), erro) && Executa(trabalhos, erro) &&
-           Executa(QStringLiteral("SET session_replication_role = replica"), erro) && Executa(campos, erro) &&
-           Executa(QStringLiteral("RESET session_replication_role"), erro) &&
-           CriaIndicesConsulta(Historico->Conexao(), erro) && Executa(QStringLiteral("VACUUM ANALYZE"), erro);
+    // The running totals are likewise made in one pass after the rows (the triggers that keep them
+    // are off during the load, with the fields' foreign key).
+    return Executa(QStringLiteral("SELECT setseed(0.194)"), erro) &&
+           Executa(QStringLiteral("SET session_replication_role = replica"), erro) && Executa(trabalhos, erro) &&
+           Executa(campos, erro) && Executa(QStringLiteral("RESET session_replication_role"), erro) &&
+           Executa(PreencheResumo(true), erro) && CriaIndicesConsulta(Historico->Conexao(), erro) &&
+           Executa(QStringLiteral("VACUUM ANALYZE"), erro);
 }
 
 bool Prepara(QString& erro)

@@ -341,7 +341,12 @@ void TstHistoricoServidor::esquemaAnteriorGanhaOsTotais()
     QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT max(versao) FROM schema_version")), QStringLiteral("2"));
     TFiltroHistorico tudo;
     QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(30));
-    FPostgres->Psql(QStringLiteral("DELETE FROM trabalhos WHERE numero IN (3, 7); UPDATE trabalhos SET aprovado = NULL WHERE numero = 9"));
+    // Written by hand, as a restore or an administrator would: the per-job trigger keeps the totals.
+    FPostgres->Psql(QStringLiteral("DELETE FROM trabalhos WHERE numero IN (3, 7); UPDATE trabalhos SET aprovado = NULL WHERE numero = 9;"
+                                   " INSERT INTO trabalhos (estacao, numero, data_hora, data_hora_utc, arquivo_dados, importado,"
+                                   " dois_planos, plano_usado, p1_gmm_inicial, p1_gmm_final, p1_gmm_permissivel, aprovado)"
+                                   " VALUES ('Linha 3', 99, '2026-03-15T10:00:00.000-03:00', '2026-03-15T13:00:00.000Z',"
+                                   " '/dados/x.BalDados', 1, 1, 1, 500, 80, 100, 1)"));
     TFiltroHistorico reprovados;
     reprovados.Veredito = TVeredito::Reprovados;
     for (const TFiltroHistorico& f : {tudo, reprovados}) {
@@ -349,7 +354,7 @@ void TstHistoricoServidor::esquemaAnteriorGanhaOsTotais()
         if (QTest::currentTestFailed())
             return;
     }
-    QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(28));
+    QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(29));
 }
 
 void TstHistoricoServidor::enviadorDeFundoDizFalhaUmaVez()
