@@ -74,9 +74,14 @@ TColunasTrabalho ColunasDoTrabalho(const TRegistroTrabalho& r)
         c.Colunas << QStringLiteral("p%1_aprovado").arg(p + 1);
         c.Valores << Veredito(r.Aprovado[p]);
     }
-    c.Colunas << QStringLiteral("aprovado") << QStringLiteral("primeiro");
-    c.Valores << Veredito(r.AprovadoRotor()) << (r.Primeiro ? 1 : 0);
+    c.Colunas << QStringLiteral("aprovado") << QStringLiteral("primeiro") << QStringLiteral("busca");
+    c.Valores << Veredito(r.AprovadoRotor()) << (r.Primeiro ? 1 : 0) << TextoDeBusca(r.Campos);
     return c;
+}
+
+QString TextoDeBusca(const QStringList& campos)
+{
+    return TextoHistorico(campos.join(SeparadorBusca));
 }
 
 TRegistroTrabalho TrabalhoDaLinha(const QSqlQuery& q)

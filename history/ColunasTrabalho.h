@@ -16,6 +16,12 @@ struct TColunasTrabalho
 };
 
 TColunasTrabalho ColunasDoTrabalho(const TRegistroTrabalho& registro);
+
+// The job's additional fields' values in one text (column busca), apart by the unit separator, so a
+// text filter reads the job's own row instead of its fields' rows: a text without that character
+// found in it lies within one value.
+inline constexpr QChar SeparadorBusca(0x1F);
+QString TextoDeBusca(const QStringList& campos);
 // The job of the current row of a "SELECT * FROM trabalhos" (the additional fields are not there).
 TRegistroTrabalho TrabalhoDaLinha(const QSqlQuery& q);
 

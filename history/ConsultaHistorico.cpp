@@ -1,4 +1,5 @@
 #include "ConsultaHistorico.h"
+#include "ColunasTrabalho.h"
 #include "ResumoHistorico.h"
 
 #include <QSqlError>
@@ -102,7 +103,11 @@ TCondicao Condicao(const TFiltroHistorico& f, const TDialeto& dialeto, const QSt
         c.Partes << QStringLiteral("%1.estacao = ?").arg(t);
         c.Valores << f.Estacao;
     }
-    if (!f.Texto.isEmpty()) {
+    if (!f.Texto.isEmpty() && f.CampoDoTexto.isEmpty() && !f.Texto.contains(SeparadorBusca)) {
+        // Any field: the job's own row holds all their values.
+        c.Partes << (dialeto.Postgres ? QStringLiteral("%1.busca ILIKE ? ESCAPE '\\'").arg(t) : QStringLiteral("%1.busca GLOB ?").arg(t));
+        c.Valores << (dialeto.Postgres ? PadraoLike(f.Texto) : PadraoGlob(f.Texto));
+    } else if (!f.Texto.isEmpty()) {
         const QString compara = dialeto.Postgres ? QStringLiteral("c.valor ILIKE ? ESCAPE '\\'") : QStringLiteral("c.valor GLOB ?");
         QString campo;
         if (!f.CampoDoTexto.isEmpty()) {
@@ -121,31 +126,35 @@ bool TemResumo(const TFiltroHistorico& f)
     return f.Texto.isEmpty();
 }
 
-// porDia: the days' totals alone, for the per-day figures; else the fewest totals of the period.
-TCondicao CondicaoResumo(const TFiltroHistorico& f, bool porDia = false)
+// The totals of the filter's period, verdict and station, of the kinds in `tipos`, as a subquery:
+// one branch per stretch of the period, so each reads a range of the totals' key. porDia: the days'
+// totals alone, for the per-day figures; else the fewest totals of the period.
+QString FonteResumo(const TFiltroHistorico& f, const QString& tipos, bool porDia, QVariantList& valores)
 {
-    TCondicao c;
-    QStringList trechos;
     QList<TTrechoResumo> periodo = TrechosResumo(f.De, f.Ate);
     if (porDia && !periodo.isEmpty())
         periodo = {{TNivelResumo::Dia, (f.De.isValid() ? f.De : QDate(1, 1, 1)).toString(Qt::ISODate),
                     (f.Ate.isValid() ? f.Ate : QDate(9999, 12, 31)).toString(Qt::ISODate)}};
-    for (const TTrechoResumo& t : periodo) {
-        trechos << QStringLiteral("(nivel = ? AND periodo >= ? AND periodo <= ?)");
-        c.Valores << int(t.Nivel) << t.De << t.Ate;
-    }
-    c.Partes << (trechos.isEmpty() ? QStringLiteral("1 = 0") : QLatin1Char('(') + trechos.join(QStringLiteral(" OR ")) + QLatin1Char(')'));
+    QString resto;
     switch (f.Veredito) {
     case TVeredito::Todos: break;
-    case TVeredito::Aprovados: c.Partes << QStringLiteral("veredito = 1"); break;
-    case TVeredito::Reprovados: c.Partes << QStringLiteral("veredito = 0"); break;
-    case TVeredito::SemVeredito: c.Partes << QStringLiteral("veredito = -1"); break;
+    case TVeredito::Aprovados: resto += QStringLiteral(" AND veredito = 1"); break;
+    case TVeredito::Reprovados: resto += QStringLiteral(" AND veredito = 0"); break;
+    case TVeredito::SemVeredito: resto += QStringLiteral(" AND veredito = -1"); break;
     }
-    if (!f.Estacao.isEmpty()) {
-        c.Partes << QStringLiteral("estacao = ?");
-        c.Valores << f.Estacao;
+    if (!f.Estacao.isEmpty())
+        resto += QStringLiteral(" AND estacao = ?");
+    QStringList ramos;
+    for (const TTrechoResumo& t : periodo) {
+        ramos << QStringLiteral("SELECT * FROM resumo WHERE tipo IN (%1) AND nivel = ? AND periodo >= ? AND periodo <= ?%2")
+                     .arg(tipos, resto);
+        valores << int(t.Nivel) << t.De << t.Ate;
+        if (!f.Estacao.isEmpty())
+            valores << f.Estacao;
     }
-    return c;
+    if (ramos.isEmpty())
+        ramos << QStringLiteral("SELECT * FROM resumo WHERE 1 = 0");
+    return QLatin1Char('(') + ramos.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") r");
 }
 
 QString Motivo(const QSqlError& e)
@@ -312,6 +321,11 @@ QStringList IndicesConsulta()
     };
 }
 
+QString IndiceDeBuscaServidor()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_busca ON trabalhos USING gin (busca gin_trgm_ops)");
+}
+
 bool CriaIndicesConsulta(QSqlDatabase db, QString& erro)
 {
     QSqlQuery q(db);
@@ -327,12 +341,17 @@ bool CriaIndicesConsulta(QSqlDatabase db, QString& erro)
 std::optional<qint64> Quantidade(QSqlDatabase db, const TFiltroHistorico& filtro, QString& erro)
 {
     const TDialeto dialeto(db);
-    const bool resumo = TemResumo(filtro);
-    const TCondicao c = resumo ? CondicaoResumo(filtro) : Condicao(filtro, dialeto);
-    const QString sql = resumo ? QStringLiteral("SELECT coalesce(sum(quantidade), 0) FROM resumo WHERE tipo = 0 AND %1")
-                               : QStringLiteral("SELECT count(*) FROM trabalhos t WHERE %1");
+    QString sql;
+    QVariantList valores;
+    if (TemResumo(filtro)) {
+        sql = QStringLiteral("SELECT coalesce(sum(quantidade), 0) FROM %1").arg(FonteResumo(filtro, QStringLiteral("0"), false, valores));
+    } else {
+        const TCondicao c = Condicao(filtro, dialeto);
+        sql = QStringLiteral("SELECT count(*) FROM trabalhos t WHERE %1").arg(c.Sql());
+        valores = c.Valores;
+    }
     QSqlQuery q(db);
-    if (!Executa(q, sql.arg(c.Sql()), c.Valores, erro))
+    if (!Executa(q, sql, valores, erro))
         return std::nullopt;
     if (!q.next()) {
         erro = Motivo(q.lastError());
@@ -411,19 +430,23 @@ bool PorDia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico& fi
             TEstatisticasHistorico& e, QString& erro)
 {
     const bool resumo = o.Resumo && TemResumo(filtro);
-    const TCondicao c = resumo ? CondicaoResumo(filtro, true) : Condicao(filtro, dialeto);
     // Grouped by verdict as well, so no job list is kept; the verdicts of a day are added up here.
-    const QString sql =
-        resumo ? QStringLiteral("SELECT periodo AS dia, CASE WHEN veredito < 0 THEN NULL ELSE veredito END,"
-                                " sum(quantidade), sum(CASE WHEN faixa = 1 THEN quantidade ELSE 0 END)"
-                                " FROM resumo WHERE tipo = 0 AND %1 GROUP BY periodo, veredito"
-                                " HAVING sum(quantidade) <> 0 ORDER BY periodo")
-                     .arg(c.Sql())
-               : QStringLiteral("SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
-                                " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
-                     .arg(Primeiro(QStringLiteral("t")), c.Sql());
+    QString sql;
+    QVariantList valores;
+    if (resumo) {
+        sql = QStringLiteral("SELECT periodo AS dia, CASE WHEN veredito < 0 THEN NULL ELSE veredito END,"
+                             " sum(quantidade), sum(CASE WHEN faixa = 1 THEN quantidade ELSE 0 END)"
+                             " FROM %1 GROUP BY periodo, veredito HAVING sum(quantidade) <> 0 ORDER BY periodo")
+                  .arg(FonteResumo(filtro, QStringLiteral("0"), true, valores));
+    } else {
+        const TCondicao c = Condicao(filtro, dialeto);
+        sql = QStringLiteral("SELECT substr(t.data_hora, 1, 10) AS dia, t.aprovado, count(*), sum(CASE WHEN %1 THEN 1 ELSE 0 END)"
+                             " FROM trabalhos t WHERE %2 GROUP BY substr(t.data_hora, 1, 10), t.aprovado ORDER BY dia")
+                  .arg(Primeiro(QStringLiteral("t")), c.Sql());
+        valores = c.Valores;
+    }
     QSqlQuery q(db);
-    if (!Executa(q, sql, c.Valores, erro))
+    if (!Executa(q, sql, valores, erro))
         return false;
     TResumoHistorico& r = e.Resumo;
     while (q.next()) {
@@ -473,11 +496,11 @@ bool Distribuicoes(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistor
                           ultimaInicial * larguraInicial <= UltimaFaixaResumoInicial * PassoResumoInicial &&
                           larguraUrr == std::floor(larguraUrr);
     if (o.Resumo && TemResumo(filtro) && inteiras) {
-        const TCondicao c = CondicaoResumo(filtro);
+        QVariantList valores;
+        const QString fonte = FonteResumo(filtro, QStringLiteral("1, 2, 3"), false, valores);
         QSqlQuery q(db);
-        if (!Executa(q, QStringLiteral("SELECT tipo, faixa, sum(quantidade), sum(soma) FROM resumo"
-                                       " WHERE tipo IN (1, 2, 3) AND %1 GROUP BY tipo, faixa").arg(c.Sql()),
-                     c.Valores, erro))
+        if (!Executa(q, QStringLiteral("SELECT tipo, faixa, sum(quantidade), sum(soma) FROM %1 GROUP BY tipo, faixa").arg(fonte),
+                     valores, erro))
             return false;
         const int passosPorFaixa = int(larguraInicial) / PassoResumoInicial;
         qint64 quantos[4] = {};
@@ -573,10 +596,12 @@ bool Tendencia(QSqlDatabase db, const TDialeto& dialeto, const TFiltroHistorico&
     TCondicao c = Condicao(filtro, dialeto);
     QVariantList valores = c.Valores;
     valores << qMax(1, o.MaxTrabalhosTendencia) << o.CampoPeca << o.MaxPecas << o.MaxPontosPorPeca;
-    // The newest jobs come off the date index, so the cost stays the same however long the history.
+    // The newest jobs come off the date index, so the cost stays the same however long the history;
+    // only the columns the trend reads are carried along.
     const QString sql = QStringLiteral(
-        "WITH u AS (SELECT t.* FROM trabalhos t WHERE %4 ORDER BY t.data_hora_utc DESC, t.estacao DESC, t.numero DESC"
-        " LIMIT ?),"
+        "WITH u AS (SELECT t.estacao, t.numero, t.data_hora, t.data_hora_utc, t.dois_planos, t.plano_usado, t.p1_gmm_final,"
+        " t.p1_gmm_permissivel, t.p2_gmm_final, t.p2_gmm_permissivel FROM trabalhos t WHERE %4"
+        " ORDER BY t.data_hora_utc DESC, t.estacao DESC, t.numero DESC LIMIT ?),"
         " r AS MATERIALIZED (SELECT c.valor AS peca, t.data_hora, t.data_hora_utc, t.estacao, t.numero,"
         " %1 AS r1, %2 AS r2 FROM u t JOIN campos c ON %3 AND c.nome = ? WHERE c.valor <> ''),"
         " n AS (SELECT peca, count(*) AS q FROM r GROUP BY peca ORDER BY q DESC, peca LIMIT ?),"

@@ -43,6 +43,8 @@ struct TLinhaHistorico : TRegistroTrabalho
 bool CriaIndicesConsulta(QSqlDatabase db, QString& erro);
 // The statements themselves, the same for SQLite and PostgreSQL.
 QStringList IndicesConsulta();
+// The plant server's trigram index of the jobs' text (needs the pg_trgm extension).
+QString IndiceDeBuscaServidor();
 
 // The number of jobs the filter selects; nothing, with the reason in erro, when the query fails.
 std::optional<qint64> Quantidade(QSqlDatabase db, const TFiltroHistorico& filtro, QString& erro);

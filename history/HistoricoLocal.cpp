@@ -180,8 +180,12 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
                                    " trabalhos.data_hora_utc AND a.numero < trabalhos.numero)))");
     }
     if (versao < 3)
-        // The running totals the statistics and counts read, filled from the jobs already there.
-        comandos << EsquemaResumo(false) << PreencheResumo(false);
+        // The additional fields' text in the job's row, and the running totals the statistics and
+        // counts read, both filled from the jobs already there.
+        comandos << QStringLiteral("ALTER TABLE trabalhos ADD COLUMN busca TEXT NOT NULL DEFAULT ''")
+                 << QStringLiteral("UPDATE trabalhos SET busca = coalesce((SELECT group_concat(valor, char(31)) FROM"
+                                   " (SELECT valor FROM campos WHERE trabalho = trabalhos.numero ORDER BY ordem)), '')")
+                 << EsquemaResumo(false) << PreencheResumo(false);
     comandos << QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema);
     for (const QString& comando : comandos) {
         if (!q.exec(comando)) {

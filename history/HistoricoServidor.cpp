@@ -152,10 +152,13 @@ bool THistoricoServidor::Abre(const TServidorHistorico& s, QString& erro)
         return false;
     }
     // The statistics sort a large share of the history: room for it in memory instead of on disk,
-    // and index lookups priced as on the solid-state disks servers have.
+    // and index lookups priced as on the solid-state disks servers have. The station's questions walk
+    // an index range or read totals; parallel workers would only add their start (100 ms and more on
+    // a busy server) to each.
     QSqlQuery ajuste(Conexao());
     ajuste.exec(QStringLiteral("SET work_mem = '64MB'"));
     ajuste.exec(QStringLiteral("SET random_page_cost = 1.1"));
+    ajuste.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     return true;
 }
 
@@ -205,10 +208,24 @@ bool THistoricoServidor::PreparaEsquema(QString& erro)
         comandos << IndicesConsulta();
     }
     if (versao < 2)
-        comandos << EsquemaResumo(true) << PreencheResumo(true) << QStringLiteral("INSERT INTO schema_version (versao) VALUES (2)");
+        comandos << QStringLiteral("ALTER TABLE trabalhos ADD COLUMN busca text NOT NULL DEFAULT ''")
+                 << QStringLiteral("UPDATE trabalhos t SET busca = coalesce((SELECT string_agg(valor, chr(31) ORDER BY ordem)"
+                                   " FROM campos c WHERE c.estacao = t.estacao AND c.trabalho = t.numero), '')")
+                 << EsquemaResumo(true) << PreencheResumo(true) << QStringLiteral("INSERT INTO schema_version (versao) VALUES (2)");
     for (const QString& comando : comandos)
         if (!q.exec(comando))
             return falha(q.lastError());
+    // A text filter over a long history finds its jobs through a trigram index, where the server
+    // offers the extension (PostgreSQL's contrib, trusted: the database's owner may create it).
+    // Without it the filter still works, reading the period's rows.
+    if (versao < 2) {
+        if (!q.exec(QStringLiteral("SAVEPOINT busca")))
+            return falha(q.lastError());
+        if (q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm")) && q.exec(IndiceDeBuscaServidor()))
+            q.exec(QStringLiteral("RELEASE SAVEPOINT busca"));
+        else if (!q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT busca")))
+            return falha(q.lastError());
+    }
     q.finish();
     if (!db.commit())
         return falha(db.lastError());

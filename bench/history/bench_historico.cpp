@@ -2,6 +2,7 @@
 // final" does (against 5 ms at the 99th percentile), the first page of a filtered list (against
 // 100 ms) and the statistics of the charts (against 1 s). The history is built once and kept in the
 // build tree; a history of another shape there is built anew.
+#include "ColunasTrabalho.h"
 #include "ConsultaHistorico.h"
 #include "HistoricoLocal.h"
 
@@ -95,8 +96,8 @@ bool Constroi(QSqlDatabase db, QString& erro)
         " plano_usado, p1_raio, p1_massa_inicial, p1_angulo_inicial, p1_gmm_inicial, p1_massa_final, p1_angulo_final,"
         " p1_gmm_final, p1_massa_permissivel, p1_gmm_permissivel, p1_aprovado, p2_raio, p2_massa_inicial,"
         " p2_angulo_inicial, p2_gmm_inicial, p2_massa_final, p2_angulo_final, p2_gmm_final, p2_massa_permissivel,"
-        " p2_gmm_permissivel, p2_aprovado, aprovado, enviado, primeiro) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
-        "?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        " p2_gmm_permissivel, p2_aprovado, aprovado, enviado, primeiro, busca) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,"
+        "?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
     QSqlQuery c(db);
     c.prepare(QStringLiteral("INSERT INTO campos (trabalho, ordem, nome, valor) VALUES (?, ?, ?, ?)"));
     const QStringList nomes{QStringLiteral("Cliente"), QStringLiteral("Peça"), QStringLiteral("Operador"),
@@ -127,16 +128,17 @@ bool Constroi(QSqlDatabase db, QString& erro)
               << (semVeredito ? nulo : QVariant(permissivel / 120)) << (semVeredito ? nulo : QVariant(permissivel))
               << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(ok ? 1 : 0));
         }
-        v << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(aprovado ? 1 : 0)) << 1 << (denovo ? 0 : 1);
+        const QStringList valores{QStringLiteral("Cliente %1").arg(rotor % 500), QStringLiteral("Peça %1").arg(rotor % 40),
+                                  QStringLiteral("Operador %1").arg(i % 7), QStringLiteral("OS %1").arg(rotor / 3),
+                                  QStringLiteral("S%1").arg(rotor)};
+        v << (semVeredito ? QVariant(QMetaType::fromType<int>()) : QVariant(aprovado ? 1 : 0)) << 1 << (denovo ? 0 : 1)
+          << TextoDeBusca(valores);
         for (int k = 0; k < v.size(); ++k)
             t.bindValue(k, v[k]);
         if (!t.exec()) {
             erro = t.lastError().text();
             return false;
         }
-        const QStringList valores{QStringLiteral("Cliente %1").arg(rotor % 500), QStringLiteral("Peça %1").arg(rotor % 40),
-                                  QStringLiteral("Operador %1").arg(i % 7), QStringLiteral("OS %1").arg(rotor / 3),
-                                  QStringLiteral("S%1").arg(rotor)};
         for (int k = 0; k < nomes.size(); ++k) {
             c.bindValue(0, i + 1);
             c.bindValue(1, k);
@@ -248,14 +250,14 @@ QList<TCaso> Casos()
     TFiltroHistorico reprovadosAno{Fim.addYears(-1), Fim, {}, {}, TVeredito::Reprovados, {}};
     TFiltroHistorico semVeredito{{}, {}, {}, {}, TVeredito::SemVeredito, {}};
     TFiltroHistorico aprovados2020{QDate(2020, 1, 1), QDate(2020, 12, 31), {}, {}, TVeredito::Aprovados, {}};
-    TFiltroHistorico peca{Fim.addDays(-30), Fim, QStringLiteral("peça 7"), QStringLiteral("Peça"), TVeredito::Todos, {}};
+    TFiltroHistorico peca{Fim.addDays(-30), Fim, QStringLiteral("peça 7"), {}, TVeredito::Todos, {}};
     return {{"tudo", {}},
             {"últimos 30 dias", mes},
             {"último ano", ano},
             {"reprovados do último ano", reprovadosAno},
             {"sem veredito, tudo", semVeredito},
             {"aprovados de 2020", aprovados2020},
-            {"peça, últimos 30 dias", peca}};
+            {"texto \"peça 7\", últimos 30 dias", peca}};
 }
 
 // The list as the window opens it: newest first, 50 rows, and the count for its scroll bar.

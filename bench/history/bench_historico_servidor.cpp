@@ -102,7 +102,7 @@ bool Preenche(QString& erro)
         " p1_raio, p1_massa_inicial, p1_angulo_inicial, p1_gmm_inicial, p1_massa_final, p1_angulo_final, p1_gmm_final,"
         " p1_massa_permissivel, p1_gmm_permissivel, p1_aprovado,"
         " p2_raio, p2_massa_inicial, p2_angulo_inicial, p2_gmm_inicial, p2_massa_final, p2_angulo_final, p2_gmm_final,"
-        " p2_massa_permissivel, p2_gmm_permissivel, p2_aprovado, aprovado, primeiro)"
+        " p2_massa_permissivel, p2_gmm_permissivel, p2_aprovado, aprovado, primeiro, busca)"
         " WITH s AS MATERIALIZED (SELECT g.*, random() < 0.01 AS sem,"
         "  100 + random() * 100 AS perm1, 100 + random() * 100 AS perm2,"
         "  (0.5 + random() * 6) AS f1, (0.5 + random() * 6) AS f2, random() * 0.4 AS r1, random() * 0.4 AS r2,"
@@ -119,7 +119,8 @@ bool Preenche(QString& erro)
         "  CASE WHEN NOT sem THEN perm1 END, CASE WHEN NOT sem THEN (o1 <= perm1)::int END,"
         "  120, i2 / 120, a3, i2, o2 / 120, a4, o2, CASE WHEN NOT sem THEN perm2 / 120 END,"
         "  CASE WHEN NOT sem THEN perm2 END, CASE WHEN NOT sem THEN (o2 <= perm2)::int END,"
-        "  CASE WHEN NOT sem THEN (o1 <= perm1 AND o2 <= perm2)::int END, primeiro"
+        "  CASE WHEN NOT sem THEN (o1 <= perm1 AND o2 <= perm2)::int END, primeiro,"
+        "  'Cliente ' || rotor % 500 || chr(31) || 'Peça ' || rotor % 40 || chr(31) || 'Operador ' || j % 7"
         " FROM v").arg(Jobs(), Inicio.toString(Qt::ISODate));
     const QString campos = QStringLiteral(
         "INSERT INTO campos (estacao, trabalho, ordem, nome, valor)"
@@ -148,6 +149,7 @@ bool Preenche(QString& erro)
            Executa(QStringLiteral("SET session_replication_role = replica"), erro) && Executa(trabalhos, erro) &&
            Executa(campos, erro) && Executa(QStringLiteral("RESET session_replication_role"), erro) &&
            Executa(PreencheResumo(true), erro) && CriaIndicesConsulta(Historico->Conexao(), erro) &&
+           Executa(IndiceDeBuscaServidor(), erro) &&
            Executa(QStringLiteral("VACUUM ANALYZE"), erro);
 }
 
@@ -189,7 +191,7 @@ QList<TCaso> Casos()
     TFiltroHistorico reprovadosAno{Fim.addYears(-1), Fim, {}, {}, TVeredito::Reprovados, {}};
     TFiltroHistorico semVeredito{{}, {}, {}, {}, TVeredito::SemVeredito, {}};
     TFiltroHistorico aprovados2023{QDate(2023, 1, 1), QDate(2023, 12, 31), {}, {}, TVeredito::Aprovados, {}};
-    TFiltroHistorico peca{Fim.addDays(-30), Fim, QStringLiteral("peça 7"), QStringLiteral("Peça"), TVeredito::Todos, {}};
+    TFiltroHistorico peca{Fim.addDays(-30), Fim, QStringLiteral("peça 7"), {}, TVeredito::Todos, {}};
     TFiltroHistorico estacao{Fim.addDays(-30), Fim, {}, {}, TVeredito::Todos, QStringLiteral("Linha 2 - bancada 1")};
     return {{"tudo", {}},
             {"últimos 30 dias", mes},
@@ -197,7 +199,7 @@ QList<TCaso> Casos()
             {"reprovados do último ano", reprovadosAno},
             {"sem veredito, tudo", semVeredito},
             {"aprovados de 2023", aprovados2023},
-            {"peça, últimos 30 dias", peca},
+            {"texto \"peça 7\", últimos 30 dias", peca},
             {"uma estação, últimos 30 dias", estacao}};
 }
 

@@ -335,12 +335,18 @@ void TstHistoricoServidor::esquemaAnteriorGanhaOsTotais()
         QVERIFY(EnviaPendentes(local, servidor, QString()).Ok);
     }
     FPostgres->Psql(QStringLiteral("DROP TABLE resumo; DROP FUNCTION resumo_trabalho() CASCADE;"
-                                   " DELETE FROM schema_version WHERE versao = 2"));
+                                   " ALTER TABLE trabalhos DROP COLUMN busca; DELETE FROM schema_version WHERE versao = 2"));
     THistoricoServidor servidor;
     QVERIFY2(servidor.Abre(Servidor(), erro), qPrintable(erro));
     QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT max(versao) FROM schema_version")), QStringLiteral("2"));
     TFiltroHistorico tudo;
     QCOMPARE(Quantidade(servidor.Conexao(), tudo, erro), std::optional<qint64>(30));
+    // The fields' text was copied into the jobs' rows, where a text filter looks.
+    TFiltroHistorico texto;
+    texto.Texto = QStringLiteral("cliente 2");
+    QCOMPARE(Quantidade(servidor.Conexao(), texto, erro), std::optional<qint64>(11));
+    QCOMPARE(FPostgres->Psql(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = 'trabalhos_busca'")),
+             QStringLiteral("1"));
     // Written by hand, as a restore or an administrator would: the per-job trigger keeps the totals.
     FPostgres->Psql(QStringLiteral("DELETE FROM trabalhos WHERE numero IN (3, 7); UPDATE trabalhos SET aprovado = NULL WHERE numero = 9;"
                                    " INSERT INTO trabalhos (estacao, numero, data_hora, data_hora_utc, arquivo_dados, importado,"
