@@ -310,14 +310,6 @@ QStringList IndicesConsulta()
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_veredito_data ON trabalhos(aprovado, data_hora_utc)"),
         // A rotor's earlier jobs, for marking its first job when one is recorded.
         QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_rotor ON trabalhos(estacao, arquivo_dados, data_hora_utc, numero)"),
-        // Jobs and first jobs per day and verdict, summed from the index alone (the period's and
-        // station's columns ride along, so a filter on them reads no row either).
-        QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_dia ON trabalhos(substr(data_hora, 1, 10), aprovado, primeiro,"
-                       " data_hora, data_hora_utc, estacao)"),
-        // The first jobs' figures for the distributions, read from the index instead of the wide rows.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS trabalhos_distribuicao ON trabalhos(primeiro, dois_planos, plano_usado,"
-                       " p1_gmm_inicial, p1_gmm_final, p1_gmm_permissivel, p2_gmm_inicial, p2_gmm_final, p2_gmm_permissivel,"
-                       " reducao_esperada, data_hora, data_hora_utc, aprovado, estacao)"),
     };
 }
 

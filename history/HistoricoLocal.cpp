@@ -82,6 +82,8 @@ bool THistoricoLocal::Aberto() const
 
 void THistoricoLocal::Desconecta()
 {
+    FInsere.reset();
+    FDesmarca.reset();
     if (!QSqlDatabase::contains(FConexao))
         return;
     {
@@ -185,7 +187,9 @@ bool THistoricoLocal::PreparaEsquema(QString& erro, bool& danificado)
         comandos << QStringLiteral("ALTER TABLE trabalhos ADD COLUMN busca TEXT NOT NULL DEFAULT ''")
                  << QStringLiteral("UPDATE trabalhos SET busca = coalesce((SELECT group_concat(valor, char(31)) FROM"
                                    " (SELECT valor FROM campos WHERE trabalho = trabalhos.numero ORDER BY ordem)), '')")
-                 << EsquemaResumo(false) << PreencheResumo(false);
+                 << EsquemaResumo(false) << PreencheResumo(false)
+                 // The indexes the statistics summed before the totals only slow each job's recording.
+                 << QStringLiteral("DROP INDEX IF EXISTS trabalhos_dia") << QStringLiteral("DROP INDEX IF EXISTS trabalhos_distribuicao");
     comandos << QStringLiteral("PRAGMA user_version = %1").arg(VersaoEsquema);
     for (const QString& comando : comandos) {
         if (!q.exec(comando)) {
@@ -230,6 +234,15 @@ bool THistoricoLocal::Abre(const QString& caminho, QString& aviso, QString& erro
     return false;
 }
 
+QSqlQuery& THistoricoLocal::Preparada(std::unique_ptr<QSqlQuery>& q, const QString& sql)
+{
+    if (!q || q->lastQuery() != sql) {
+        q = std::make_unique<QSqlQuery>(QSqlDatabase::database(FConexao, false));
+        q->prepare(sql);
+    }
+    return *q;
+}
+
 std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString& erro)
 {
     if (!Aberto()) {
@@ -259,31 +272,33 @@ std::optional<qint64> THistoricoLocal::Grava(const TRegistroTrabalho& r, QString
     const TColunasTrabalho c = ColunasDoTrabalho(novo);
 
     // Every value is bound: whatever an operator typed never becomes part of the statement.
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO trabalhos (%1) VALUES (%2)")
-                  .arg(c.Colunas.join(u','), QStringList(c.Colunas.size(), QStringLiteral("?")).join(u',')));
+    QSqlQuery& q = Preparada(FInsere, QStringLiteral("INSERT INTO trabalhos (%1) VALUES (%2)")
+                                          .arg(c.Colunas.join(u','), QStringList(c.Colunas.size(), QStringLiteral("?")).join(u',')));
     for (const QVariant& v : c.Valores)
         q.addBindValue(v);
     if (!q.exec()) {
         erro = Motivo(q.lastError());
+        FInsere.reset();        // prepared again next time, whatever state the failure left it in
         db.rollback();
         return std::nullopt;
     }
     const qint64 numero = q.lastInsertId().toLongLong();
+    q.finish();     // reset, so the statement holds no snapshot that would keep the log from its checkpoint
     if (novo.Primeiro) {
         // A job older than those of its rotor already here (an import): they are no longer its first,
         // and the plant server hears of it again.
-        QSqlQuery depois(db);
-        depois.prepare(QStringLiteral("UPDATE trabalhos SET primeiro = 0, enviado = 0 WHERE estacao = ? AND arquivo_dados = ?"
-                                      " AND data_hora_utc > ? AND primeiro = 1"));
+        QSqlQuery& depois = Preparada(FDesmarca, QStringLiteral("UPDATE trabalhos SET primeiro = 0, enviado = 0 WHERE estacao = ?"
+                                                                " AND arquivo_dados = ? AND data_hora_utc > ? AND primeiro = 1"));
         depois.addBindValue(TextoHistorico(r.Estacao));
         depois.addBindValue(TextoHistorico(r.ArquivoDados));
         depois.addBindValue(TextoHistorico(DataHistorico(r.DataHora.toUTC())));
         if (!depois.exec()) {
             erro = Motivo(depois.lastError());
+            FDesmarca.reset();
             db.rollback();
             return std::nullopt;
         }
+        depois.finish();
     }
     QSqlQuery campo(db);
     campo.prepare(QStringLiteral("INSERT INTO campos (trabalho, ordem, nome, valor) VALUES (?, ?, ?, ?)"));

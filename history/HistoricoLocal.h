@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // A PDF made from a job's data file.
@@ -67,6 +69,12 @@ private:
     void Desconecta();
     bool PreparaEsquema(QString& erro, bool& danificado);
 
+    // A statement prepared once per connection: SQLite compiles the triggers that keep the totals
+    // into each insertion and update, which costs more than the job's own writing.
+    QSqlQuery& Preparada(std::unique_ptr<QSqlQuery>& q, const QString& sql);
+
     QString FConexao;
     QString FCaminho;
+    std::unique_ptr<QSqlQuery> FInsere;
+    std::unique_ptr<QSqlQuery> FDesmarca;
 };

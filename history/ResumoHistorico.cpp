@@ -34,16 +34,20 @@ QString Contribuicao(bool postgres, const QString& r, const QString& de, int sin
                               .arg(UltimaFaixaResumoUrr)
                               .arg(Piso(postgres, QStringLiteral("v")));
     const QString periodo = QStringLiteral("CASE nivel WHEN 0 THEN substr(dia, 1, 4) WHEN 1 THEN substr(dia, 1, 7) ELSE dia END");
+    // PostgreSQL refuses to upsert one row twice in a statement, so a job's values are added up by bin
+    // first (two planes may share one); SQLite takes them one by one, which spares a job's trigger
+    // the sort, the larger part of its cost.
+    const bool agrupa = postgres || !de.isEmpty();
+    const QString soma = agrupa ? QStringLiteral("%1 * count(*), %1 * sum(v)").arg(sinal) : QStringLiteral("%1, %1 * v").arg(sinal);
+    const QString grupos = agrupa ? QStringLiteral(" GROUP BY tipo, nivel, %1, estacao, veredito, %2").arg(periodo, faixa) : QString();
     return QStringLiteral(
                "INSERT INTO resumo (tipo, nivel, periodo, estacao, veredito, faixa, quantidade, soma)"
-               " SELECT tipo, nivel, %1 AS periodo, estacao, veredito, %2 AS faixa, %3 * count(*), %3 * sum(v)"
+               " SELECT tipo, nivel, %1 AS periodo, estacao, veredito, %2 AS faixa, %3"
                " FROM (%4) x, (SELECT 0 AS nivel UNION ALL SELECT 1 UNION ALL SELECT 2) n"
-               " WHERE v IS NOT NULL GROUP BY tipo, nivel, %1, estacao, veredito, %2"
+               " WHERE v IS NOT NULL%5"
                " ON CONFLICT (tipo, nivel, periodo, estacao, veredito, faixa) DO UPDATE SET"
                " quantidade = resumo.quantidade + excluded.quantidade, soma = resumo.soma + excluded.soma")
-        .arg(periodo, faixa)
-        .arg(sinal)
-        .arg(parcelas.join(QStringLiteral(" UNION ALL ")));
+        .arg(periodo, faixa, soma, parcelas.join(QStringLiteral(" UNION ALL ")), grupos);
 }
 
 // The columns a job's totals depend on: an update of any other (the sent mark) costs nothing.
