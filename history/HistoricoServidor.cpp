@@ -211,9 +211,10 @@ bool THistoricoServidor::PreparaEsquema(QString& erro)
         comandos << QStringLiteral("ALTER TABLE trabalhos ADD COLUMN busca text NOT NULL DEFAULT ''")
                  << QStringLiteral("UPDATE trabalhos t SET busca = coalesce((SELECT string_agg(valor, chr(31) ORDER BY ordem)"
                                    " FROM campos c WHERE c.estacao = t.estacao AND c.trabalho = t.numero), '')")
-                 << EsquemaResumo(true) << PreencheResumo(true)
-                 << QStringLiteral("DROP INDEX IF EXISTS trabalhos_dia") << QStringLiteral("DROP INDEX IF EXISTS trabalhos_distribuicao")
-                 << QStringLiteral("INSERT INTO schema_version (versao) VALUES (2)");
+                 << EsquemaResumo(true) << PreencheResumo(true) << QStringLiteral("INSERT INTO schema_version (versao) VALUES (2)");
+    if (versao == 1)
+        // The indexes the statistics summed before the totals only slow each delivery.
+        comandos << QStringLiteral("DROP INDEX IF EXISTS trabalhos_dia") << QStringLiteral("DROP INDEX IF EXISTS trabalhos_distribuicao");
     for (const QString& comando : comandos)
         if (!q.exec(comando))
             return falha(q.lastError());
