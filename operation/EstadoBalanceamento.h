@@ -25,6 +25,12 @@ struct TEstadoBalanceamento
     int ContaRearme = 0;              // seconds without speed records, for the automatic search
 
     bool EstabOk = false;
+    bool Rele = false;                // the relay as last commanded: on when approved
+    quint32 LeiturasProcessadas = 0;  // readings averaged into a result since start-up
+    quint32 TrabalhosFinalizados = 0; // "Valor final" files written since start-up
+    // The planes of the last finished job: in use, and approved.
+    bool UltimoEmUso[2] = {false, false};
+    bool UltimoAprovado[2] = {false, false};
     bool GhostFilled = false;
     bool PrimeiraMedida = true;
 
