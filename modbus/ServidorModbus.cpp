@@ -14,6 +14,11 @@ using Excecao = QModbusExceptionResponse;
 constexpr int MaximoBits = 2000;
 constexpr int MaximoLeitura = 125;
 constexpr int MaximoEscrita = 123;
+// Bytes taken from one connection per turn of the event loop: a client flooding the port is
+// served a few frames at a time between the meters' updates, never a megabyte at once.
+constexpr qint64 LeituraPorVez = 4096;
+// Answers waiting for a client that does not read them: beyond this it is cut off.
+constexpr qint64 MaximoRespostasPendentes = 64 * 1024;
 
 quint16 Palavra(const QByteArray& dados, int posicao)
 {
@@ -110,6 +115,17 @@ TServidorModbus::TServidorModbus(QObject* parent) : QModbusTcpServer(parent)
 
 TServidorModbus::~TServidorModbus()
 {
+    Para();
+}
+
+void TServidorModbus::Para()
+{
+    // Each connection cut first: the server frees a connection's buffer when it disconnects, not
+    // when the server closes.
+    const QList<QTcpSocket*> abertas = FConexoes.keys();
+    FConexoes.clear();
+    for (QTcpSocket* socket : abertas)
+        socket->abort();
     disconnectDevice();
 }
 
@@ -123,9 +139,17 @@ bool TServidorModbus::NovaConexao(QTcpSocket* socket)
         velha->abort();
     }
     FConexoes.insert(socket, FRelogio.elapsed());
+    socket->setReadBufferSize(LeituraPorVez);
+    // A PLC polls small requests; no answer waits for the next one to fill a packet.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     // Connected before the server's own handler, so every request it parses from this socket
     // is processed knowing the socket's peer.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        if (socket->bytesToWrite() > MaximoRespostasPendentes) {
+            FConexoes.remove(socket);
+            socket->abort();
+            return;
+        }
         FOrigem = socket->peerAddress();
         if (FConexoes.contains(socket))
             FConexoes[socket] = FRelogio.elapsed();
@@ -144,14 +168,14 @@ QString TServidorModbus::Aplica(const TConfigModbus& config)
     HostPermitido(QHostAddress(), config.HostsPermitidos, &invalidas);
 
     if (!config.Ativo) {
-        disconnectDevice();
+        Para();
         return QString();
     }
     if (Escutando() && mesmoEndereco)
         return invalidas.isEmpty() ? QString()
                                    : QStringLiteral("Servidor Modbus TCP: endereços não reconhecidos em \"Hosts "
                                                     "permitidos\", ignorados: %1.").arg(invalidas.join(QStringLiteral(", ")));
-    disconnectDevice();
+    Para();
 
     const QString endereco = config.Endereco.trimmed().isEmpty() ? QStringLiteral("0.0.0.0") : config.Endereco.trimmed();
     if (QHostAddress(endereco).isNull())

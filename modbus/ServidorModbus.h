@@ -77,6 +77,7 @@ protected:
 private:
     class TObservador;
     bool NovaConexao(QTcpSocket* socket);
+    void Para();
     QModbusResponse LeRegistros(const QModbusPdu& pedido, const QVector<quint16>& registros);
     QModbusResponse LeDiscretas(const QModbusPdu& pedido);
     QModbusResponse Escreve(const QModbusPdu& pedido, quint16 endereco, const QVector<quint16>& valores);
