@@ -22,7 +22,8 @@ TLeituraEstacao LeituraDaEstacao(TfrmMain& principal)
     const TEstadoBalanceamento& e = principal.Estado();
     const TEntradasOperacao entradas = principal.Entradas();
     TLeituraEstacao l;
-    l.InterfaceEncontrada = principal.EstadoLink().PortaEncontrada;
+    // A port opened from the settings delivers readings before any search has answered.
+    l.InterfaceEncontrada = principal.EstadoLink().PortaEncontrada || principal.ComPort().Active();
     l.RotacaoNaFaixa = ::VerificaRotacao(e.Rotacao, e.RotacaoReferencia).EmFaixa;
     l.Estabilizado = e.EstabOk;
     l.Calibrado = e.DataCalibracao.isValid();
