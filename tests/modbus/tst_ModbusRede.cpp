@@ -22,6 +22,7 @@ private slots:
     void clientesHostis();
     void quinhentasConexoesOciosas();
     void leituraNuncaPelaMetade();
+    void portaQueNaoAbre();
 
 private:
     std::unique_ptr<TServidorModbus> FServidor;
@@ -195,6 +196,33 @@ void TstModbusRede::leituraNuncaPelaMetade()
         ++conferidas;
     }
     QCOMPARE(conferidas, 200);
+}
+
+// A port another program holds, or an address that is none: the operator is told which and what to
+// do, the server stays off, and the next good settings start it.
+void TstModbusRede::portaQueNaoAbre()
+{
+    FServidor.reset();
+    QTcpServer ocupante;
+    QVERIFY(ocupante.listen(QHostAddress::LocalHost));
+    TServidorModbus servidor;
+    TConfigModbus c;
+    c.Ativo = true;
+    c.Endereco = QStringLiteral("127.0.0.1");
+    c.Porta = ocupante.serverPort();
+    const QString ocupada = servidor.Aplica(c);
+    QVERIFY2(ocupada.contains(QStringLiteral("porta %1").arg(c.Porta)), qPrintable(ocupada));
+    QVERIFY(ocupada.contains(QStringLiteral("escolha outra")));
+    QVERIFY(!servidor.Escutando());
+
+    c.Endereco = QStringLiteral("estacao.local");
+    QVERIFY(servidor.Aplica(c).contains(QStringLiteral("\"estacao.local\" não é um endereço IP")));
+    QVERIFY(!servidor.Escutando());
+
+    c.Endereco = QStringLiteral("127.0.0.1");
+    c.Porta = FPorta;
+    QCOMPARE(servidor.Aplica(c), QString());
+    QVERIFY(servidor.Escutando());
 }
 
 VX520_TEST_MAIN(TstModbusRede)
