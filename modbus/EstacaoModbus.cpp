@@ -72,7 +72,8 @@ TLeituraEstacao LeituraDaEstacao(TfrmMain& principal)
 QString ArquivoDoTrabalho(const QString& pastaDados, const QString& numeroSerie)
 {
     const QString nome = NomeArquivoDoNumeroSerie(numeroSerie);
-    if (nome.isEmpty())
+    // No data folder set: the job would land wherever the program was started from.
+    if (nome.isEmpty() || pastaDados.trimmed().isEmpty())
         return QString();
     const QDir pasta(pastaDados);
     for (int n = 1; n <= 999; ++n) {
