@@ -117,7 +117,7 @@ const TRegistroComando TabelaComandos[] = {
     {RegistroComando::NumeroSerie, RegistroComando::TamanhoNumeroSerie, "NumeroSerie", TAcessoRegistro::Comando,
      "número de série da peça: até 32 caracteres, 2 por registro (byte alto primeiro), terminado por 0"},
     {RegistroComando::ValorFinal, 1, "ValorFinal", TAcessoRegistro::Comando,
-     "escrever 1: \"Valor final\" (grava o trabalho no arquivo <número de série>.BalDados da pasta de dados); lido: 0"},
+     "escrever 1: \"Valor final\" (grava o trabalho na pasta de dados, com o número de série como nome e a extensão .BalDados); lido: 0"},
 };
 
 QString Endereco(quint16 endereco, int largura)
