@@ -133,12 +133,15 @@ bool TServidorModbus::NovaConexao(QTcpSocket* socket)
 {
     if (FConexoes.size() >= MaximoConexoes) {
         const auto maisQuieta = std::min_element(FConexoes.constKeyValueBegin(), FConexoes.constKeyValueEnd(),
-                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+                                                 [](const auto& a, const auto& b) {
+                                                     return std::pair(a.second.Falou, a.second.Ultima)
+                                                         < std::pair(b.second.Falou, b.second.Ultima);
+                                                 });
         QTcpSocket* velha = maisQuieta->first;
         FConexoes.remove(velha);
         velha->abort();
     }
-    FConexoes.insert(socket, FRelogio.elapsed());
+    FConexoes.insert(socket, TConexao{false, FRelogio.elapsed()});
     socket->setReadBufferSize(LeituraPorVez);
     // A PLC polls small requests; no answer waits for the next one to fill a packet.
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -151,8 +154,8 @@ bool TServidorModbus::NovaConexao(QTcpSocket* socket)
             return;
         }
         FOrigem = socket->peerAddress();
-        if (FConexoes.contains(socket))
-            FConexoes[socket] = FRelogio.elapsed();
+        if (const auto conexao = FConexoes.find(socket); conexao != FConexoes.end())
+            *conexao = TConexao{true, FRelogio.elapsed()};
     });
     connect(socket, &QObject::destroyed, this, [this, socket] { FConexoes.remove(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { FConexoes.remove(socket); });

@@ -50,8 +50,9 @@ class TServidorModbus : public QModbusTcpServer
 {
     Q_OBJECT
 public:
-    // Connections beyond this close the one silent the longest: a dead or hostile client can never
-    // keep the line's PLC out, and the memory stays bounded.
+    // Connections beyond this close one that never sent anything, else the one silent the longest:
+    // dead or hostile clients can neither keep the line's PLC out nor push a polling one off, and
+    // the memory stays bounded.
     static constexpr int MaximoConexoes = 32;
 
     explicit TServidorModbus(QObject* parent = nullptr);
@@ -88,6 +89,11 @@ private:
     QVector<quint16> FDiscretas;
     QVector<quint16> FComandos;
     QHostAddress FOrigem;                       // peer of the connection whose data is being processed
-    QHash<QTcpSocket*, qint64> FConexoes;       // last traffic, ms of FRelogio
+    struct TConexao
+    {
+        bool Falou = false;                     // has sent something since it connected
+        qint64 Ultima = 0;                      // last traffic, ms of FRelogio
+    };
+    QHash<QTcpSocket*, TConexao> FConexoes;
     QElapsedTimer FRelogio;
 };

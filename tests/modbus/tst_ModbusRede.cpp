@@ -152,10 +152,24 @@ void TstModbusRede::clientesHostis()
     QVERIFY(FServidor->Conexoes() <= TServidorModbus::MaximoConexoes);
 }
 
-// Clients that connect and never send take no more than the limit: the quietest goes when another
-// comes, so the PLC connecting after them is served.
+// Clients that connect and never send take no more than the limit and push only each other off: the
+// PLC polling from before them keeps its connection, and one connecting after them is served.
 void TstModbusRede::quinhentasConexoesOciosas()
 {
+    QTcpSocket plc;
+    plc.connectToHost(QHostAddress::LocalHost, FPorta);
+    QVERIFY(QTest::qWaitFor([&] { return plc.state() == QAbstractSocket::ConnectedState; }, 5000));
+    const auto pergunta = [&](quint16 transacao) {
+        plc.write(PedidoLeitura(transacao));
+        QByteArray resposta;
+        QTest::qWaitFor([&] {
+            resposta += plc.readAll();
+            return resposta.size() >= 9 + 2 * TotalRegistrosEntrada();
+        }, 5000);
+        return resposta.size() == 9 + 2 * TotalRegistrosEntrada();
+    };
+    QVERIFY(pergunta(1));
+
     std::vector<std::unique_ptr<QTcpSocket>> ociosas;
     for (int i = 0; i < 500; ++i) {
         ociosas.push_back(std::make_unique<QTcpSocket>());
@@ -170,6 +184,8 @@ void TstModbusRede::quinhentasConexoesOciosas()
     QCOMPARE(r.size(), int(TotalRegistrosEntrada()));
     QCOMPARE(r[2], quint16(1700));
     QVERIFY(FServidor->Conexoes() <= TServidorModbus::MaximoConexoes);
+    QVERIFY(plc.state() == QAbstractSocket::ConnectedState);
+    QVERIFY(pergunta(2));
 }
 
 // A client polling as fast as it can while readings change: both words of every float, and the
