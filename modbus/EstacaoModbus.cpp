@@ -52,9 +52,11 @@ TLeituraEstacao LeituraDaEstacao(TfrmMain& principal)
             const double c = entradas.Calibracao.RaioM(p) / m.FRaioC();
             plano.Permissivel = float(e.Valores.Gramas.Ideal[p] * c);
             plano.Atual = float(e.Valores.Gramas.Final[p] * c);
-            if (emUso)
-                plano.Veredito = Veredito(e.Valores.Gramas.Final[p] < e.Valores.Gramas.Ideal[p]);
         }
+        // What the meter's panel says, never a verdict worked out here: before the first reading
+        // the zero correction would pass any limit.
+        if (emUso && e.AprovadoNaTela[p - 1])
+            plano.Veredito = Veredito(*e.AprovadoNaTela[p - 1]);
     }
     if (e.TrabalhosFinalizados > 0) {
         bool todos = true;

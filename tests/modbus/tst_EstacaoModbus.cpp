@@ -178,8 +178,22 @@ void TstEstacaoModbus::mbpollSegueUmTrabalho()
     TFormatoLocalTemporario formato(FormatoEnUS());
     TDialogosTeste dialogos;
     TEstacao e("AceitaComandos=1\r\nHostsPermitidos=127.0.0.1\r\n");
-    QVERIFY(e.Leitura());
     TfrmMain& principal = *e.principal;
+    // Before any reading the planes say what their panels say, never "approved" on a zero correction.
+    const auto aprovados = [&] {
+        return QStringList(ValoresMbpoll(e.Mbpoll({QStringLiteral("-t"), QStringLiteral("1"), QStringLiteral("-r"),
+                                                   QStringLiteral("0"), QStringLiteral("-c"), QStringLiteral("2")}))
+                               .values());
+    };
+    const auto naTela = [&] {
+        QStringList s;
+        for (int p = 1; p <= 2; ++p)
+            s.append(principal.Vectormeter(p)->PanelInfo1()->Caption().contains(QStringLiteral("Aprovado")) ? "1" : "0");
+        return s;
+    };
+    QCOMPARE(aprovados(), naTela());
+    QVERIFY(e.Leitura());
+    QCOMPARE(aprovados(), naTela());
 
     // The correction of plane 1 as the meter shows it, and the speed and status.
     const auto plano1 = ValoresMbpoll(e.Mbpoll({QStringLiteral("-t"), QStringLiteral("3:float"), QStringLiteral("-B"),
@@ -232,6 +246,12 @@ void TstEstacaoModbus::mbpollSegueUmTrabalho()
     QCOMPARE(geral.value(8), QStringLiteral("1"));     // jobs finished
     QCOMPARE(geral.value(14), QStringLiteral("1"));    // the last job approved
     QVERIFY2(dialogos.ChamadasDo(TDialogosTeste::TTipo::Salvar).isEmpty(), "no save dialog for a plant command");
+
+    // The interface lost: the panels withdraw "Aprovado" and so do the registers, at the next tick.
+    principal.ComPortPerdida(&principal.ComPort(), QStringLiteral("Porta perdida"));
+    principal.TimerTempoportaTimer();
+    QCOMPARE(naTela(), (QStringList{"0", "0"}));
+    QCOMPARE(aprovados(), naTela());
     principal.close();
 }
 
