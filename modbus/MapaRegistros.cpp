@@ -18,7 +18,7 @@ double Veredito(TVereditoModbus v)
 
 // Bits of the status word; the table below packs them.
 const TBitEstado TabelaBits[] = {
-    {0, "InterfaceEncontrada", "a interface foi encontrada (serial ou USB)", [](const T& l) { return l.InterfaceEncontrada; }},
+    {0, "InterfaceEncontrada", "a interface foi encontrada (USB ou busca de porta) ou a porta serial dela está aberta", [](const T& l) { return l.InterfaceEncontrada; }},
     {1, "RotacaoNaFaixa", "rotação entre 0,9 e 1,1 vez a rotação de referência", [](const T& l) { return l.RotacaoNaFaixa; }},
     {2, "Estabilizado", "\"Estabilização OK\": a interface mandou rotação estável", [](const T& l) { return l.Estabilizado; }},
     {3, "Calibrado", "há uma calibração em uso", [](const T& l) { return l.Calibrado; }},

@@ -23,7 +23,7 @@ TDialogoModbus::TDialogoModbus(QWidget* parent) : QDialog(parent)
     edtEndereco = new QLineEdit(this);
     edtEndereco->setMaxLength(64);
     edtEndereco->setMinimumHeight(AlturaToque);
-    edtEndereco->setPlaceholderText(QStringLiteral("vazio: todos os endereços"));
+    edtEndereco->setPlaceholderText(QStringLiteral("vazio: todos os endereços IPv4"));
     spnPorta = new QSpinBox(this);
     spnPorta->setRange(1, 65535);
     SetasParaToque(spnPorta);
