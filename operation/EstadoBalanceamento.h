@@ -10,6 +10,7 @@
 #include "UmPlano.h"
 
 #include <cstdint>
+#include <optional>
 
 // The program-wide balancing state, owned by the main window and handed to whoever needs it.
 struct TEstadoBalanceamento
@@ -25,6 +26,15 @@ struct TEstadoBalanceamento
     int ContaRearme = 0;              // seconds without speed records, for the automatic search
 
     bool EstabOk = false;
+    bool Rele = false;                // the relay as last commanded: on when approved
+    quint32 LeiturasProcessadas = 0;  // readings averaged into a result since start-up
+    quint32 TrabalhosFinalizados = 0; // "Valor final" files written since start-up
+    // Each plane's verdict as its meter shows it: none until the verdict has run, and again none
+    // once the interface was lost.
+    std::optional<bool> AprovadoNaTela[2];
+    // The planes of the last finished job: in use, and approved.
+    bool UltimoEmUso[2] = {false, false};
+    bool UltimoAprovado[2] = {false, false};
     bool GhostFilled = false;
     bool PrimeiraMedida = true;
 

@@ -139,8 +139,11 @@ void TOperacao::ModoNormal(const TEntradasOperacao& entradas)
         return;
     }
 
-    if (c.ContaMedias == 0 && ComPort && ComPort->Active())
-        ComPort->WriteString(ComandoRele(false));
+    if (c.ContaMedias == 0) {
+        FEstado.Rele = false;
+        if (ComPort && ComPort->Active())
+            ComPort->WriteString(ComandoRele(false));
+    }
     ++c.ContaMedias;
     auto [r1, r2] = AcumulaLeituras();
     if (entradas.Ajuste1) {
@@ -152,6 +155,7 @@ void TOperacao::ModoNormal(const TEntradasOperacao& entradas)
         r2 = SubtraiVetor(r2, FEstado.VetorAjuste2);
     }
     Resolve(r1, r2, entradas);
+    ++FEstado.LeiturasProcessadas;
     MostraProgresso();
 }
 
@@ -337,8 +341,10 @@ void TOperacao::DefineReferencia(const TEntradasOperacao& entradas)
 
 void TOperacao::EnviaRele(const TEntradasOperacao& entradas)
 {
+    // Kept over HID too, where nothing is sent: the plant connection reports the verdict given.
+    FEstado.Rele = Aprovado(entradas.Modo, FEstado.Valores);
     if (ComPort && ComPort->Active())
-        ComPort->WriteString(ComandoRele(Aprovado(entradas.Modo, FEstado.Valores)));
+        ComPort->WriteString(ComandoRele(FEstado.Rele));
 }
 
 void TOperacao::EnviaMensagemSaida(const TEntradasOperacao& entradas)

@@ -138,8 +138,12 @@ public:
     // "Valor Inicial": after the operator confirms, the current values of the planes in use
     // become the initial ones.
     void tlbtnValorInicialClick(const TEntradasOperacao& entradas);
+    // The copy itself, once confirmed (the plant connection's command is its own confirmation).
+    void DefineValorInicial(const TEntradasOperacao& entradas);
     // "Valor final": the whole job into a balancing data file chosen by the operator.
     void tlbtnValorFinalClick(const TEntradasOperacao& entradas);
+    // The job into the named file, recorded as finished; false with the reason when it could not be written.
+    bool GravaValorFinal(const QString& arquivo, const TEntradasOperacao& entradas, QString& erro);
 
     // Applies a solver's result to the meters (and the incoherence message).
     void AplicaSolucao(const TResultadoSolucao& resultado);

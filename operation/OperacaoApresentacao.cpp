@@ -65,6 +65,7 @@ void TOperacao::CompareNorma(int plano, const TEntradasOperacao& entradas)
     const TVereditoPlano v = ::CompareNorma(e, FEstado.Valores, FEstado.ISOGPorConverter[plano - 1]);
     if (!v.Executado)
         return;
+    FEstado.AprovadoNaTela[plano - 1] = v.Aprovado;
     m.SetTargetValue(v.TargetValue);
     m.SetPanelResidual(v.TextoResidual, v.CorFonteResidual);
     m.SetTargetLineColor(v.TargetLineColor);
@@ -76,6 +77,7 @@ void TOperacao::LimpaVeredito(const TEntradasOperacao& entradas)
     // "Aprovado" on screen after the interface went away would vouch for a rotor nobody measures.
     for (int p = 1; p <= 2; ++p) {
         IMedidor& m = Medidor(p);
+        FEstado.AprovadoNaTela[p - 1].reset();
         m.SetPanelResidual(QString(), CorVermelha);
         m.SetTargetLineColor(entradas.CorAbaixo);
         m.SetPanelInfo1(QStringLiteral("Plano %1").arg(p), CorFaceDeBotao, TEstiloPainel::Gradiente);

@@ -14,6 +14,11 @@ void TOperacao::tlbtnValorInicialClick(const TEntradasOperacao& entradas)
                               TIconeMensagem::Pergunta, TBotaoMensagem::Sim | TBotaoMensagem::Nao)
         != TBotaoMensagem::Sim)
         return;
+    DefineValorInicial(entradas);
+}
+
+void TOperacao::DefineValorInicial(const TEntradasOperacao& entradas)
+{
     TValoresBalanceamento& v = FEstado.Valores;
     for (int p = 1; p <= 2; ++p) {
         const bool emUso = entradas.Modo == TModoPlanos::DoisPlanos || p == MancalUsado(entradas.Modo);
@@ -37,7 +42,18 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
     const auto arquivo = Dialogos().SalvarArquivo(Dono, opcoes);
     if (!arquivo)
         return;
+    QString erro;
+    if (!GravaValorFinal(*arquivo, entradas, erro)) {
+        // The previous file, if any, is still whole; the operator learns which file and why.
+        Dialogos().MessageBox(Dono, QStringLiteral("Informação"),
+                              QStringLiteral("Não foi possível gravar o arquivo de dados \"%1\".\n%2")
+                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
+                              TIconeMensagem::Erro, TBotaoMensagem::Ok);
+    }
+}
 
+bool TOperacao::GravaValorFinal(const QString& arquivo, const TEntradasOperacao& entradas, QString& erro)
+{
     TDadosBalanceamento d;
     d.PesoRotor = entradas.TextoPesoRotor;
     d.ClasseISOG = entradas.TextoClasseISO;
@@ -64,17 +80,16 @@ void TOperacao::tlbtnValorFinalClick(const TEntradasOperacao& entradas)
         d.Aprovado[p - 1] = FEstado.Valores.Gramas.Final[p] < FEstado.Valores.Gramas.Ideal[p];
     }
 
-    QString erro;
-    if (!GravaArquivoDados(*arquivo, d, FormatoLocal().DecimalSeparator, erro)) {
-        // The previous file, if any, is still whole; the operator learns which file and why.
-        Dialogos().MessageBox(Dono, QStringLiteral("Informação"),
-                              QStringLiteral("Não foi possível gravar o arquivo de dados \"%1\".\n%2")
-                                  .arg(QDir::toNativeSeparators(*arquivo), erro),
-                              TIconeMensagem::Erro, TBotaoMensagem::Ok);
-        return;
+    if (!GravaArquivoDados(arquivo, d, FormatoLocal().DecimalSeparator, erro))
+        return false;
+    ++FEstado.TrabalhosFinalizados;
+    for (int p = 1; p <= 2; ++p) {
+        FEstado.UltimoEmUso[p - 1] = entradas.Modo == TModoPlanos::DoisPlanos || p == MancalUsado(entradas.Modo);
+        FEstado.UltimoAprovado[p - 1] = d.Aprovado[p - 1].value_or(false);
     }
     if (AoGravarDados)
         AoGravarDados();
     if (AoRegistrarTrabalho)
-        AoRegistrarTrabalho(*arquivo);
+        AoRegistrarTrabalho(arquivo);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "Dialogos.h"
 #include "Escalas.h"
 #include "EnviadorHistorico.h"
+#include "EstacaoModbus.h"
 #include "GravadorHistorico.h"
 #include "HistoricoLocal.h"
 #include "ServidorDasOpcoes.h"
@@ -85,6 +86,16 @@ TPrograma::TPrograma(const QStringList& argumentos)
     };
     FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(ligacoesHistorico));
     QObject::connect(FPrincipal.get(), &TfrmMain::HistoricoClicado, FJanelaHistorico.get(), &TfrmHistorico::Mostra);
+    FModbus = std::make_unique<TServidorModbus>();
+    FModbus->AoComando = [this](const TComandoModbus& comando) {
+        return ExecutaComando(*FPrincipal, comando, FRelatorio->DirectoryDados->text());
+    };
+    // One image per shown state: a client reads one reading whole, never half of the next.
+    QObject::connect(FPrincipal.get(), &TfrmMain::TelaAtualizada, FModbus.get(),
+                     [this] { FModbus->Publica(LeituraDaEstacao(*FPrincipal)); });
+    QObject::connect(FOpcoes.get(), &TFormOpcoes::ModbusAlterado, FModbus.get(), [this] { AplicaModbus(); });
+    FModbus->Publica(LeituraDaEstacao(*FPrincipal));
+    AplicaModbus();
     FDesigner = std::make_unique<TfrmReport>(Janelas);
     // A template saved into the template folder is listed at once, and read again when selected.
     QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
@@ -121,6 +132,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
 
 TPrograma::~TPrograma()
 {
+    FModbus.reset();
     FJanelaHistorico.reset();
     FCalibracao.reset();
     FSobre.reset();
@@ -136,6 +148,13 @@ TPrograma::~TPrograma()
 TServidorHistorico TPrograma::ServidorHistorico() const
 {
     return ServidorDasOpcoes(FOpcoes->Configuracao());
+}
+
+void TPrograma::AplicaModbus()
+{
+    const QString erro = FModbus->Aplica(ConfigModbus(FOpcoes->Configuracao()));
+    if (!erro.isEmpty())
+        Dialogos().MessageBox(FPrincipal.get(), QStringLiteral("Modbus TCP"), erro, TIconeMensagem::Aviso, TBotaoMensagem::Ok);
 }
 
 void TPrograma::ConfiguraEnviador()

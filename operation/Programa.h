@@ -16,6 +16,7 @@ class TfrmAbout;
 class TGravadorHistorico;
 class TEnviadorHistorico;
 class TfrmHistorico;
+class TServidorModbus;
 struct TServidorHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
@@ -39,11 +40,14 @@ public:
     TGravadorHistorico& Historico() { return *FHistorico; }
     TEnviadorHistorico& Enviador() { return *FEnviador; }
     TfrmHistorico& JanelaHistorico() { return *FJanelaHistorico; }
+    TServidorModbus& Modbus() { return *FModbus; }
 
 private:
     // The sender follows the options (server, station) and the report window's data folder.
     void ConfiguraEnviador();
     TServidorHistorico ServidorHistorico() const;
+    // The Modbus server follows the options; a port it cannot open is told, and the program goes on.
+    void AplicaModbus();
 
     std::unique_ptr<TGravadorHistorico> FHistorico;
     std::unique_ptr<TEnviadorHistorico> FEnviador;
@@ -54,6 +58,7 @@ private:
     std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<TfrmAbout> FSobre;
     std::unique_ptr<TfrmHistorico> FJanelaHistorico;
+    std::unique_ptr<TServidorModbus> FModbus;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 

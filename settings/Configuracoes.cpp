@@ -14,6 +14,7 @@ constexpr const char16_t* Opcoes = u"Opcoes";
 constexpr const char16_t* Calibracao = u"Calibração";
 constexpr const char16_t* Saida = u"Saida";
 constexpr const char16_t* Historico = u"Historico";
+constexpr const char16_t* Modbus = u"Modbus";
 
 constexpr qint32 Cinza = 8421504;              // 0x808080
 constexpr qint32 FaceDoBotao = -16777201;      // system colour 15, 0xFF00000F
@@ -98,6 +99,13 @@ constexpr std::array<TChaveConfiguracao, NumeroDeChaves> TabelaDeConfiguracoes =
     Txt(HistServico, Historico, u"Servico", u""),
     Txt(HistModoTLS, Historico, u"ModoTLS", u"prefer"),
     Txt(HistDecimalCsv, Historico, u"DecimalCSV", u","),
+
+    Bool(ModbusAtivo, Modbus, u"Ativo", false),
+    Txt(ModbusEndereco, Modbus, u"Endereco", u""),
+    Int(ModbusPorta, Modbus, u"Porta", 502),
+    Int(ModbusUnidade, Modbus, u"Unidade", 1),
+    Bool(ModbusAceitaComandos, Modbus, u"AceitaComandos", false),
+    Txt(ModbusHostsPermitidos, Modbus, u"HostsPermitidos", u""),
 }};
 
 namespace {
@@ -219,6 +227,12 @@ QString TextoParaGravar(const TConfiguracoes& c, TChave chave)
     case HistServico: return o.HistServico;
     case HistModoTLS: return o.HistModoTLS;
     case HistDecimalCsv: return o.HistDecimalCsv;
+    case ModbusAtivo: return Booleano(o.ModbusAtivo);
+    case ModbusEndereco: return o.ModbusEndereco;
+    case ModbusPorta: return Numero(o.ModbusPorta);
+    case ModbusUnidade: return Numero(o.ModbusUnidade);
+    case ModbusAceitaComandos: return Booleano(o.ModbusAceitaComandos);
+    case ModbusHostsPermitidos: return o.ModbusHostsPermitidos;
     }
     return QString();
 }
@@ -260,6 +274,16 @@ TConfigOpcoes LeConfigOpcoes(const TArquivoIni& ini)
     o.HistServico = LeTexto(ini, HistServico);
     o.HistModoTLS = LeTexto(ini, HistModoTLS);
     o.HistDecimalCsv = LeTexto(ini, HistDecimalCsv) == u"." ? QStringLiteral(".") : QStringLiteral(",");
+    o.ModbusAtivo = LeBool(ini, ModbusAtivo);
+    o.ModbusEndereco = LeTexto(ini, ModbusEndereco).trimmed();
+    o.ModbusPorta = LeNumero(ini, ModbusPorta);
+    if (o.ModbusPorta < 1 || o.ModbusPorta > 65535)
+        o.ModbusPorta = DadosDaChave(ModbusPorta).PadraoNumero;
+    o.ModbusUnidade = LeNumero(ini, ModbusUnidade);
+    if (o.ModbusUnidade < 0 || o.ModbusUnidade > 255)
+        o.ModbusUnidade = DadosDaChave(ModbusUnidade).PadraoNumero;
+    o.ModbusAceitaComandos = LeBool(ini, ModbusAceitaComandos);
+    o.ModbusHostsPermitidos = LeTexto(ini, ModbusHostsPermitidos).trimmed();
     return o;
 }
 

@@ -27,6 +27,8 @@ enum class TChave
     SaidaAtivo, SaidaComPort, BaudRate, BaudRateMain, TextoSaida,
     // "Historico"
     HistServidor, HistPorta, HistBanco, HistUsuario, HistServico, HistModoTLS, HistDecimalCsv,
+    // "Modbus"
+    ModbusAtivo, ModbusEndereco, ModbusPorta, ModbusUnidade, ModbusAceitaComandos, ModbusHostsPermitidos,
 };
 
 enum class TTipoChave { Inteiro, Booleano, Texto, Cor };
@@ -45,7 +47,7 @@ struct TChaveConfiguracao
     TPadraoCalculado Calculado;
 };
 
-inline constexpr std::size_t NumeroDeChaves = static_cast<std::size_t>(TChave::HistDecimalCsv) + 1;
+inline constexpr std::size_t NumeroDeChaves = static_cast<std::size_t>(TChave::ModbusHostsPermitidos) + 1;
 
 // In the order the writer writes them, which is also their order in a new file.
 extern const std::array<TChaveConfiguracao, NumeroDeChaves> TabelaDeConfiguracoes;
@@ -83,6 +85,14 @@ struct TConfigOpcoes
     QString HistServico;
     QString HistModoTLS;
     QString HistDecimalCsv;
+    // The station's Modbus TCP server: off by default, and commands only when allowed and only
+    // from the hosts listed.
+    bool ModbusAtivo = false;
+    QString ModbusEndereco;
+    int ModbusPorta = 0;
+    int ModbusUnidade = 0;
+    bool ModbusAceitaComandos = false;
+    QString ModbusHostsPermitidos;
 
     bool operator==(const TConfigOpcoes&) const = default;
 };

@@ -420,6 +420,10 @@ QWidget* TFormOpcoes::CriaPaginaDiversos()
     btnHistorico->setObjectName(QStringLiteral("btnHistorico"));
     btnHistorico->setMinimumHeight(AlturaToque);
     grade->addWidget(btnHistorico, 7, 0);
+    btnModbus = new QPushButton(QStringLiteral("Modbus TCP..."), pagina);
+    btnModbus->setObjectName(QStringLiteral("btnModbus"));
+    btnModbus->setMinimumHeight(AlturaToque);
+    grade->addWidget(btnModbus, 7, 1);
     grade->setRowStretch(8, 1);
     grade->setColumnStretch(0, 1);
     grade->setColumnStretch(1, 1);

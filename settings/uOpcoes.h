@@ -170,6 +170,9 @@ public:
     void btnHistoricoClick();
     // Runs the dialog btnHistorico opens (exec by default), so a test can answer it.
     std::function<bool(class TDialogoServidorHistorico&)> ExecutaDialogoHistorico;
+    QPushButton* btnModbus = nullptr;         // "Modbus TCP..."
+    void btnModbusClick();
+    std::function<bool(class TDialogoModbus&)> ExecutaDialogoModbus;
     QCheckBox* ChckbxGost = nullptr;
     QCheckBox* chckbxPesoProva = nullptr;
     QCheckBox* chckbxValorInicial = nullptr;
@@ -228,6 +231,8 @@ signals:
     void Fechada();
     // "Histórico de trabalhos" was confirmed: the history's sender takes the server from Configuracao().
     void HistoricoAlterado();
+    // "Modbus TCP" was confirmed: the server takes its settings from Configuracao().
+    void ModbusAlterado();
 
 protected:
     void closeEvent(QCloseEvent* evento) override;
@@ -277,5 +282,5 @@ private:
     TContadorLog FContadorLog;
     QString FModeloSaidaAnterior;
     bool FPosicionada = false;
-    TConfigOpcoes FHistorico;                 // the history's settings, edited by their dialog
+    TConfigOpcoes FHistorico;                 // the history's and the Modbus server's settings, edited by their dialogs
 };

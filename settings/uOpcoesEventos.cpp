@@ -5,6 +5,7 @@
 #include "ControlesOpcoes.h"
 #include "Cores.h"
 #include "Dialogos.h"
+#include "DialogoModbus.h"
 #include "DialogoServidorHistorico.h"
 #include "LinhaLog.h"
 #include "NumIO.h"
@@ -40,6 +41,7 @@ TVisualStyle EstiloVisual(int posicao)
 void TFormOpcoes::Conecta()
 {
     connect(btnHistorico, &QPushButton::clicked, this, &TFormOpcoes::btnHistoricoClick);
+    connect(btnModbus, &QPushButton::clicked, this, &TFormOpcoes::btnModbusClick);
     connect(SpinEditCirculos, &QSpinBox::valueChanged, this, &TFormOpcoes::SpinEditCirculosChange);
     connect(SpinEditEspessuraLinha, &QSpinBox::valueChanged, this, &TFormOpcoes::SpinEditEspessuraLinhaChange);
     connect(ColorEditLinha, &TColorEdit::Alterada, this, &TFormOpcoes::ColorEditLinhaChange);
@@ -329,6 +331,12 @@ TConfigOpcoes TFormOpcoes::Configuracao() const
     c.HistServico = FHistorico.HistServico;
     c.HistModoTLS = FHistorico.HistModoTLS;
     c.HistDecimalCsv = FHistorico.HistDecimalCsv;
+    c.ModbusAtivo = FHistorico.ModbusAtivo;
+    c.ModbusEndereco = FHistorico.ModbusEndereco;
+    c.ModbusPorta = FHistorico.ModbusPorta;
+    c.ModbusUnidade = FHistorico.ModbusUnidade;
+    c.ModbusAceitaComandos = FHistorico.ModbusAceitaComandos;
+    c.ModbusHostsPermitidos = FHistorico.ModbusHostsPermitidos;
     return c;
 }
 
@@ -346,4 +354,15 @@ void TFormOpcoes::btnHistoricoClick()
 void TFormOpcoes::BuscaPorta()
 {
     ButtonBuscaPortaClick();
+}
+
+void TFormOpcoes::btnModbusClick()
+{
+    TDialogoModbus dialogo(this);
+    dialogo.Carrega(FHistorico);
+    const bool confirmado = ExecutaDialogoModbus ? ExecutaDialogoModbus(dialogo) : dialogo.exec() == QDialog::Accepted;
+    if (!confirmado)
+        return;
+    dialogo.Aplica(FHistorico);
+    emit ModbusAlterado();
 }

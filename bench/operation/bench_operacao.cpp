@@ -4,8 +4,11 @@
 // window runs offscreen with a calibration of the simulated rotor, so every reading is solved,
 // judged and shown. Each reading is noisy, so each one moves the correction and repaints the meters.
 // With --envio it measures the same again while the job history's sender keeps delivering 10,000
-// records to a PostgreSQL server of its own, and compares the two.
+// records to a PostgreSQL server of its own, and compares the two. With --modbus, the same again
+// while 20 plant clients poll the station's Modbus server every 10 ms.
 #include "CalibracaoIdeal.h"
+#include "ClienteSondagem.h"
+#include "EstacaoModbus.h"
 #include "EnviadorHistorico.h"
 #include "HistoricoPendente.h"
 #include "HistoricoServidor.h"
@@ -26,6 +29,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -56,6 +60,9 @@ constexpr double MetaEnvio = 1.10; // p99 while delivering over p99 alone
 // then touches alike).
 std::vector<double> P99Sozinho;
 std::vector<double> P99DuranteEnvio;
+std::vector<double> P99ComModbus;
+constexpr int ClientesModbus = 20;
+constexpr double MetaModbus = 1.10; // p99 with the clients polling over p99 alone
 
 // Notes when a meter's own paint event has been handled (its dial, markers and correction drawn);
 // painting goes through notify like every event, so the time taken is after the paint, not before.
@@ -361,6 +368,41 @@ void BM_RegistroEAteMedidoresDuranteEnvio(benchmark::State& state)
     state.counters["registros_por_s"] = entregues / segundos;
 }
 
+// The same measurement with the station's Modbus server wired as the program wires it, and 20 PLCs
+// polling it every 10 ms from threads of their own.
+void BM_RegistroEAteMedidoresComModbus(benchmark::State& state)
+{
+    QTcpServer livre;
+    livre.listen(QHostAddress::LocalHost);
+    TConfigModbus config;
+    config.Ativo = true;
+    config.Endereco = QStringLiteral("127.0.0.1");
+    config.Porta = livre.serverPort();
+    livre.close();
+    TServidorModbus servidor;
+    if (const QString erro = servidor.Aplica(config); !erro.isEmpty()) {
+        state.SkipWithError(erro.toUtf8().constData());
+        return;
+    }
+    std::vector<std::unique_ptr<TClienteSondagem>> clientes;
+    Mede(state, [&](TfrmMain& janela) {
+        QObject::connect(&janela, &TfrmMain::TelaAtualizada, &servidor,
+                         [&servidor, &janela] { servidor.Publica(LeituraDaEstacao(janela)); });
+        for (int i = 0; i < ClientesModbus; ++i)
+            clientes.push_back(std::make_unique<TClienteSondagem>(quint16(config.Porta), std::chrono::milliseconds(10)));
+    }, P99ComModbus);
+    std::int64_t respostas = 0;
+    bool falhou = false;
+    for (const auto& c : clientes) {
+        respostas += c->Respostas.load();
+        falhou = falhou || c->Falhou.load();
+    }
+    clientes.clear();
+    if (falhou)
+        state.SkipWithError("a Modbus client lost its connection");
+    state.counters["respostas_modbus"] = double(respostas);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -372,12 +414,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TAplicacao app(argc, argv);
-    const auto fim = std::remove_if(argv + 1, argv + argc, [](const char* a) { return qstrcmp(a, "--envio") == 0; });
-    const bool envio = fim != argv + argc;
-    argc = int(fim - argv);
+    const auto retira = [&](const char* opcao) {
+        const auto fim = std::remove_if(argv + 1, argv + argc, [opcao](const char* a) { return qstrcmp(a, opcao) == 0; });
+        const bool havia = fim != argv + argc;
+        argc = int(fim - argv);
+        return havia;
+    };
+    const bool envio = retira("--envio");
+    const bool modbus = retira("--modbus");
     benchmark::Initialize(&argc, argv);
     if (envio)
         benchmark::RegisterBenchmark("BM_RegistroEAteMedidoresDuranteEnvio", BM_RegistroEAteMedidoresDuranteEnvio)
+            ->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
+    if (modbus)
+        benchmark::RegisterBenchmark("BM_RegistroEAteMedidoresComModbus", BM_RegistroEAteMedidoresComModbus)
             ->UseManualTime()->Iterations(3000)->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -387,6 +437,13 @@ int main(int argc, char** argv)
         std::printf("p99 sozinho %.0f us, durante o envio %.0f us (medianas de %zu e %zu execuções): %.2f do sozinho "
                     "(meta %.2f)\n", sozinho, durante, P99Sozinho.size(), P99DuranteEnvio.size(), durante / sozinho,
                     MetaEnvio);
+    }
+    if (modbus && !P99Sozinho.empty() && !P99ComModbus.empty()) {
+        const double sozinho = Mediana(P99Sozinho);
+        const double com = Mediana(P99ComModbus);
+        std::printf("p99 sozinho %.0f us, com %d clientes Modbus %.0f us (medianas de %zu e %zu execuções): %.2f do "
+                    "sozinho (meta %.2f)\n", sozinho, ClientesModbus, com, P99Sozinho.size(), P99ComModbus.size(),
+                    com / sozinho, MetaModbus);
     }
     return 0;
 }

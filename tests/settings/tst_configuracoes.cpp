@@ -253,7 +253,7 @@ void TstSettings::editadoAMao_guardaOQueNaoEhNosso()
     QCOMPARE(salvo, LeBytes(esperado));
 
     const TArquivoIni relido(ArquivoDeConfiguracao());
-    QCOMPARE(relido.ReadSections(), QStringList({"CONFIGURAÇÃO", "opcoes", "Manutenção", "saida", "Calibração", "Historico"}));
+    QCOMPARE(relido.ReadSections(), QStringList({"CONFIGURAÇÃO", "opcoes", "Manutenção", "saida", "Calibração", "Historico", "Modbus"}));
     QCOMPARE(relido.ReadString(QStringLiteral("Configuração"), QStringLiteral("Largura do monitor"), {}),
              QStringLiteral("1920"));
     QCOMPARE(relido.ReadString(QStringLiteral("Opcoes"), QStringLiteral("Observação"), {}), QStringLiteral("não mexer"));

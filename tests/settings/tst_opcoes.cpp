@@ -62,6 +62,8 @@ void TstOpcoes::primeiraExecucao_padroesNosControles()
     padrao.HistBanco = QStringLiteral("vx520");
     padrao.HistModoTLS = QStringLiteral("prefer");
     padrao.HistDecimalCsv = QStringLiteral(",");
+    padrao.ModbusPorta = 502;
+    padrao.ModbusUnidade = 1;
     QCOMPARE(o.Configuracao(), padrao);
 
     // Grey lines of width 2 and five circles on the button face, on both meters.
@@ -154,6 +156,8 @@ void TstOpcoes::arquivoRestauradoEGravadoIgual()
     esperado.HistUsuario = QStringLiteral("estacao3");
     esperado.HistModoTLS = QStringLiteral("require");
     esperado.HistDecimalCsv = QStringLiteral(".");
+    esperado.ModbusPorta = 502;
+    esperado.ModbusUnidade = 1;
     QCOMPARE(c.Opcoes, esperado);
 
     TArquivoIni gravado = TArquivoIni::DeBytes(fixture);
