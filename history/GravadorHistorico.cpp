@@ -61,8 +61,14 @@ public:
                     break;
                 }
                 emit FDono.Registrado(*numero);
+                FCheckpoint = true;
             }
             FPendentes.removeFirst();
+        }
+        if (FCheckpoint && FHistorico) {
+            // After the job is in and told, not inside its commit.
+            FCheckpoint = false;
+            FHistorico->Checkpoint();
         }
         if (FPendentes.isEmpty()) {
             FTimer->stop();
@@ -98,6 +104,8 @@ private:
         QString aviso;
         QString erro;
         const bool aberto = FHistorico->Abre(caminho, aviso, erro);
+        if (aberto)
+            FHistorico->CheckpointsAParte();
         if (!aviso.isEmpty())
             emit FDono.Aviso(aviso);
         if (!aberto) {
@@ -123,6 +131,7 @@ private:
     std::unique_ptr<THistoricoLocal> FHistorico;
     QList<TPendente> FPendentes;
     QTimer* FTimer = nullptr;
+    bool FCheckpoint = false;
     QSet<QString> FDitas;
 };
 

@@ -234,6 +234,19 @@ bool THistoricoLocal::Abre(const QString& caminho, QString& aviso, QString& erro
     return false;
 }
 
+void THistoricoLocal::CheckpointsAParte()
+{
+    if (Aberto())
+        QSqlQuery(Conexao()).exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+}
+
+void THistoricoLocal::Checkpoint()
+{
+    // Passive: it copies what no reader still needs and never waits for one.
+    if (Aberto())
+        QSqlQuery(Conexao()).exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+}
+
 QSqlQuery& THistoricoLocal::Preparada(std::unique_ptr<QSqlQuery>& q, const QString& sql)
 {
     if (!q || q->lastQuery() != sql) {

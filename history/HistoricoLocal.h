@@ -64,6 +64,11 @@ public:
     // The connection, for queries on this thread.
     QSqlDatabase Conexao() const;
 
+    // Copying the write-ahead log back into the file (a checkpoint) is left to Checkpoint() instead
+    // of falling inside the commit of every few dozen jobs: the recorder calls it once a job is in.
+    void CheckpointsAParte();
+    void Checkpoint();
+
 private:
     bool Conecta(QString& erro);
     void Desconecta();

@@ -197,6 +197,7 @@ void BM_GravaTrabalho(benchmark::State& state)
         state.SkipWithError(erro.toUtf8().constData());
         return;
     }
+    historico.CheckpointsAParte();
     TRegistroTrabalho r;
     r.Estacao = QStringLiteral("Linha 3 - bancada 2");
     r.NomeCampo = {QStringLiteral("Cliente"), QStringLiteral("Peça"), QStringLiteral("Operador"),
@@ -218,6 +219,7 @@ void BM_GravaTrabalho(benchmark::State& state)
         const auto inicio = TRelogio::now();
         const bool gravou = historico.Grava(r, erro).has_value();
         ms.push_back(Ms(TRelogio::now() - inicio));
+        historico.Checkpoint();     // as the station's recorder does once the job is in
         if (!gravou) {
             state.SkipWithError(erro.toUtf8().constData());
             break;

@@ -105,12 +105,12 @@ void TstGravadorHistorico::discoCheioGuardaOTrabalho()
     gravador.Registra(primeiro, pasta.path());
     QVERIFY(registrado.wait(10000));
 
-    // The second job's data file is saved; then the disk is full: every new write of the history
-    // (its journal grows with each job) is refused.
+    // The second job's data file is saved; then the disk is full: no write of the history gets
+    // through (its log starts again from the top after the recorder's checkpoint, so a limit at the
+    // files' sizes would not stop it).
     const QString historico = pasta.filePath(THistoricoLocal::NomeArquivo);
-    const qint64 tamanho = std::max(QFileInfo(historico).size(), QFileInfo(historico + QStringLiteral("-wal")).size());
     {
-        TLimiteDeArquivo limite(tamanho);
+        TLimiteDeArquivo limite(1);
         gravador.Registra(segundo, pasta.path());
         QVERIFY(falhou.wait(10000));
     }
