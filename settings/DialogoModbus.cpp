@@ -1,5 +1,6 @@
 #include "DialogoModbus.h"
 
+#include "ControlesOpcoes.h"
 #include "Toque.h"
 
 #include <QCheckBox>
@@ -52,14 +53,7 @@ TDialogoModbus::TDialogoModbus(QWidget* parent) : QDialog(parent)
     nota->setWordWrap(true);
     coluna->addWidget(nota);
 
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    for (QAbstractButton* b : botoes->buttons())
-        b->setMinimumHeight(AlturaToque);
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    coluna->addWidget(botoes);
+    coluna->addWidget(BotoesOkCancelar(this));
     resize(520, sizeHint().height());
 }
 

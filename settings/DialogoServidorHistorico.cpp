@@ -1,5 +1,6 @@
 #include "DialogoServidorHistorico.h"
 
+#include "ControlesOpcoes.h"
 #include "Toque.h"
 
 #include <QComboBox>
@@ -72,14 +73,7 @@ TDialogoServidorHistorico::TDialogoServidorHistorico(QWidget* parent) : QDialog(
     csv->addRow(QStringLiteral("Separador decimal do CSV:"), cmbDecimalCsv);
     coluna->addLayout(csv);
 
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    for (QAbstractButton* b : botoes->buttons())
-        b->setMinimumHeight(AlturaToque);
-    connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    coluna->addWidget(botoes);
+    coluna->addWidget(BotoesOkCancelar(this));
     resize(520, sizeHint().height());
 }
 
