@@ -251,14 +251,15 @@ bool THistoricoServidor::Entrega(const QList<TRegistroTrabalho>& registros, cons
     auto insere = std::make_unique<QSqlQuery>(Conexao());
     auto campo = std::make_unique<QSqlQuery>(Conexao());
     auto confere = std::make_unique<QSqlQuery>(Conexao());
-    const bool ok = Insere(registros, estacao, *insere, *campo, *confere, erro);
+    auto lote = std::make_unique<QSqlQuery>(Conexao());
+    const bool ok = Insere(registros, estacao, *insere, *campo, *confere, *lote, erro);
     if (!ok)
         Fecha();
     return ok;
 }
 
 bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const QString& estacao, QSqlQuery& insere,
-                                QSqlQuery& campo, QSqlQuery& confere, QString& erro)
+                                QSqlQuery& campo, QSqlQuery& confere, QSqlQuery& lote, QString& erro)
 {
     const auto falha = [&erro](const QString& motivo) {
         erro = motivo;
@@ -269,7 +270,6 @@ bool THistoricoServidor::Insere(const QList<TRegistroTrabalho>& registros, const
         return falha(MotivoHistorico(campo.lastError().isValid() ? campo.lastError() : confere.lastError()));
 
     // The batch's totals are added at its end, in one statement per station.
-    QSqlQuery lote(Conexao());
     if (!lote.exec(QStringLiteral("SET LOCAL %1 = on").arg(QLatin1String(TotaisPorLote))))
         return falha(MotivoHistorico(lote.lastError()));
     QMap<QString, QVariantList> novos;

@@ -58,7 +58,7 @@ public:
 private:
     bool PreparaEsquema(QString& erro);
     bool Insere(const QList<TRegistroTrabalho>& registros, const QString& estacao, QSqlQuery& insere, QSqlQuery& campo,
-                QSqlQuery& confere, QString& erro);
+                QSqlQuery& confere, QSqlQuery& lote, QString& erro);
 
     QString FConexao;
 };

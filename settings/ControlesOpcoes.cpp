@@ -1,15 +1,11 @@
 #include "ControlesOpcoes.h"
 
 #include "Cores.h"
-#include "Toque.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QWidgetAction>
 
 namespace {
@@ -105,16 +101,4 @@ void TComboPortas::showPopup()
     if (AoAbrir)
         AoAbrir();
     QComboBox::showPopup();
-}
-
-QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo)
-{
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialogo);
-    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    for (QAbstractButton* b : botoes->buttons())
-        b->setMinimumHeight(AlturaToque);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    return botoes;
 }

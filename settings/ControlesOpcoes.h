@@ -6,12 +6,7 @@
 #include <QToolButton>
 #include <functional>
 
-class QDialog;
-class QDialogButtonBox;
 class QMenu;
-
-// The options' small dialogs' "OK" and "Cancelar", finger-sized, wired to accept and reject.
-QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo);
 
 // A colour chooser: a button showing the colour, whose drop-down grid offers the station's colours
 // (the button face first). The value is kept as the settings store it, so a system colour or a

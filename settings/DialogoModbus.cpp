@@ -1,6 +1,5 @@
 #include "DialogoModbus.h"
 
-#include "ControlesOpcoes.h"
 #include "Toque.h"
 
 #include <QCheckBox>

@@ -1,6 +1,5 @@
 #include "DialogoServidorHistorico.h"
 
-#include "ControlesOpcoes.h"
 #include "Toque.h"
 
 #include <QComboBox>

@@ -2,6 +2,9 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QString>
 #include <QStyledItemDelegate>
 
@@ -44,4 +47,16 @@ QString EstiloSetasToque()
 void SetasParaToque(QAbstractSpinBox* caixa)
 {
     caixa->setStyleSheet(EstiloSetasToque());
+}
+
+QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo)
+{
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialogo);
+    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    for (QAbstractButton* b : botoes->buttons())
+        b->setMinimumHeight(AlturaToque);
+    QObject::connect(botoes, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
+    QObject::connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
+    return botoes;
 }

@@ -2,6 +2,8 @@
 
 class QAbstractSpinBox;
 class QComboBox;
+class QDialog;
+class QDialogButtonBox;
 class QString;
 
 // The smallest height, in pixels, of anything the operator hits with a finger on the station's
@@ -16,3 +18,6 @@ void ListaParaToque(QComboBox* lista);
 // each AlturaToque wide and tall (the styles' own are about 12 px, one above the other).
 QString EstiloSetasToque();
 void SetasParaToque(QAbstractSpinBox* caixa);
+
+// A dialog's "OK" and "Cancelar", finger-sized, wired to accept and reject.
+QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo);

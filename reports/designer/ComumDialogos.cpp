@@ -7,16 +7,6 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 
-QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo)
-{
-    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialogo);
-    QObject::connect(botoes, &QDialogButtonBox::accepted, dialogo, &QDialog::accept);
-    QObject::connect(botoes, &QDialogButtonBox::rejected, dialogo, &QDialog::reject);
-    for (QAbstractButton* b : botoes->buttons())
-        b->setMinimumHeight(AlturaToque);
-    return botoes;
-}
-
 QDoubleSpinBox* Milimetros(double minimo, double maximo, double valor)
 {
     auto* e = new QDoubleSpinBox;

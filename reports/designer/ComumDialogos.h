@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Toque.h"      // BotoesOkCancelar
+
 #include <QStringList>
 
 class QDialog;
@@ -13,7 +15,6 @@ class QWidget;
 // accepted result into one command. Names are asked through the program's dialog service.
 // What they share: buttons and fields a finger can hit (AlturaToque).
 
-QDialogButtonBox* BotoesOkCancelar(QDialog* dialogo);
 QDoubleSpinBox* Milimetros(double minimo, double maximo, double valor);
 QPushButton* Botao(const QString& texto, QWidget* dono);
 
