@@ -38,6 +38,24 @@ void MostraErro(QWidget* dono, const std::exception& erro)
                           TBotaoMensagem::Ok);
 }
 
+// The speed and the average count change with every reading. Their toolbar panel keeps its size
+// (the labels already have room for the widest figure), so a new figure is laid out inside the panel
+// and no further: the toolbar and the window are not laid out again for each reading. A text that
+// does not fit makes the panel grow once.
+void TextoNoPainelFixo(QLabel* rotulo, const QString& texto)
+{
+    if (rotulo->text() == texto)
+        return;
+    QWidget* painel = rotulo->parentWidget();
+    const bool fixo = painel->minimumSize() == painel->maximumSize();
+    rotulo->setText(texto);
+    if (!painel->isVisible() || (fixo && rotulo->sizeHint().width() <= rotulo->width()))
+        return;
+    painel->setMinimumSize(0, 0);
+    painel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    painel->setFixedSize(painel->sizeHint());
+}
+
 template <typename F>
 void Protegido(QWidget* dono, F&& acao)
 {
@@ -317,11 +335,11 @@ void TfrmMain::ProcessaRegistro(const TRegistro& registro)
 void TfrmMain::AtualizaTela()
 {
     const TTelaPrincipal& tela = FOperacao->Tela;
-    LabelRotacaoMain->setText(tela.LabelRotacaoMain);
+    TextoNoPainelFixo(LabelRotacaoMain, tela.LabelRotacaoMain);
     lblEstab->setText(tela.lblEstab);
     StatusPaneMess->setText(tela.StatusPaneMess);
     RzStatusCalibra->setText(tela.RzStatusCalibra);
-    lblMedia->setText(tela.lblMedia);
+    TextoNoPainelFixo(lblMedia, tela.lblMedia);
     AdvTrackBar->SetMin(tela.Indicador.Minimo);
     AdvTrackBar->SetMax(tela.Indicador.Maximo);
     AdvTrackBar->SetPosition(tela.Indicador.Posicao);

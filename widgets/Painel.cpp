@@ -21,36 +21,48 @@ void TPainel::SetCaption(const QString& texto)
 
 void TPainel::SetVisualStyle(TVisualStyle estilo)
 {
+    if (FVisualStyle == estilo)
+        return;
     FVisualStyle = estilo;
     update();
 }
 
 void TPainel::SetColor(const QColor& cor)
 {
+    if (FColor == cor)
+        return;
     FColor = cor;
     update();
 }
 
 void TPainel::SetGradientColorStart(const QColor& cor)
 {
+    if (FGradientColorStart == cor)
+        return;
     FGradientColorStart = cor;
     update();
 }
 
 void TPainel::SetGradientColorStop(const QColor& cor)
 {
+    if (FGradientColorStop == cor)
+        return;
     FGradientColorStop = cor;
     update();
 }
 
 void TPainel::SetFontColor(const QColor& cor)
 {
+    if (FFontColor == cor)
+        return;
     FFontColor = cor;
     update();
 }
 
 void TPainel::SetBordaArredondada(bool valor)
 {
+    if (FBordaArredondada == valor)
+        return;
     FBordaArredondada = valor;
     update();
 }

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QToolButton>
@@ -57,10 +58,12 @@ TVectormeter::TVectormeter(QWidget* parent)
     , FColor(palette().color(QPalette::Button))
 {
     resize(300, 300);
+    // The surface covers every pixel, so nothing under the meter needs painting first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     CriaBotoes();
     CriaPaineis();
     CriaCampos();
-    connect(FModelo, &TVectormeterModelo::Repintar, this, qOverload<>(&QWidget::update));
+    connect(FModelo, &TVectormeterModelo::Repintar, this, &TVectormeter::ModeloAlterado);
     connect(FModelo, &TVectormeterModelo::LayoutAlterado, this, &TVectormeter::FazLayout);
     FazLayout();
 }
@@ -161,25 +164,27 @@ TDial TVectormeter::Dial() const
         if (!controle->isHidden())
             obstaculos.push_back(controle->geometry());
     }
-    const QFontMetrics medidas(FGraphFont);
-    std::vector<TRotuloDial> rotulos;
-    for (const int angulo : FModelo->Angles()) {
-        const QString t = QString::number(angulo);
-        rotulos.push_back({angulo, static_cast<int>(t.size()), QSize(medidas.horizontalAdvance(t), medidas.height())});
-    }
     TCacheDial& c = FCacheDial;
+    // Measuring the labels shapes their text: done again only for another font or other divisions.
+    bool outrosRotulos = false;
+    if (!c.RotulosMedidos || c.Fonte != FGraphFont || c.Angulos != FModelo->Angles()) {
+        const QFontMetrics medidas(FGraphFont);
+        c.Rotulos.clear();
+        for (const int angulo : FModelo->Angles()) {
+            const QString t = QString::number(angulo);
+            c.Rotulos.push_back({angulo, static_cast<int>(t.size()), QSize(medidas.horizontalAdvance(t), medidas.height())});
+        }
+        c.Fonte = FGraphFont;
+        c.Angulos = FModelo->Angles();
+        c.RotulosMedidos = true;
+        outrosRotulos = true;
+    }
     const auto mesmoDial = [](const TDial& a, const TDial& b) { return a.cx == b.cx && a.cy == b.cy && a.CW == b.CW; };
-    const auto mesmosRotulos = [](const std::vector<TRotuloDial>& a, const std::vector<TRotuloDial>& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TRotuloDial& x, const TRotuloDial& y) {
-            return x.Angulo == y.Angulo && x.Caracteres == y.Caracteres && x.Tamanho == y.Tamanho;
-        });
-    };
-    if (!c.Valido || !mesmoDial(c.Base, base) || c.Area != rect() || c.Obstaculos != obstaculos || !mesmosRotulos(c.Rotulos, rotulos)) {
-        c.Livre = DialLivre(base, rotulos, obstaculos, rect());
+    if (!c.Valido || outrosRotulos || !mesmoDial(c.Base, base) || c.Area != rect() || c.Obstaculos != obstaculos) {
+        c.Livre = DialLivre(base, c.Rotulos, obstaculos, rect());
         c.Base = base;
         c.Area = rect();
         c.Obstaculos = std::move(obstaculos);
-        c.Rotulos = std::move(rotulos);
         c.Valido = true;
     }
     return c.Livre;
@@ -187,9 +192,27 @@ TDial TVectormeter::Dial() const
 
 TLugarMarcador TVectormeter::LugarDoMarcador(const TMarcador& marcador) const
 {
-    const QFontMetrics medidas(FonteDosValores());
-    const QSize rotulo(medidas.horizontalAdvance(marcador.Texto), medidas.height());
-    return PlaceMarker(Dial(), marcador.Raio, marcador.Angulo, TamanhoMarcador, rotulo);
+    return PlaceMarker(Dial(), marcador.Raio, marcador.Angulo, TamanhoMarcador, TamanhoDoValor(marcador.Texto));
+}
+
+// A value is measured once: each new reading asks for its markers' places several times.
+QSize TVectormeter::TamanhoDoValor(const QString& texto) const
+{
+    const QFont fonte = FonteDosValores();
+    if (fonte != FCacheValores.Fonte) {
+        FCacheValores = {};
+        FCacheValores.Fonte = fonte;
+    }
+    for (const auto& [t, tamanho] : FCacheValores.Medidos) {
+        if (tamanho.isValid() && t == texto)
+            return tamanho;
+    }
+    const QFontMetrics medidas(fonte);
+    const QSize tamanho(medidas.horizontalAdvance(texto), medidas.height());
+    auto& medidos = FCacheValores.Medidos;
+    medidos[FCacheValores.Proximo] = {texto, tamanho};
+    FCacheValores.Proximo = (FCacheValores.Proximo + 1) % medidos.size();
+    return tamanho;
 }
 
 QRect TVectormeter::CaixaDoAlvoAtual() const
@@ -293,16 +316,88 @@ QFont TVectormeter::FonteDosValores() const
     return fonte;
 }
 
-// Layers from the bottom: surface; circles, lines and labels; markers; their values; the target
-// disc, which masks everything under it. The child controls lie above all of it.
-void TVectormeter::paintEvent(QPaintEvent*)
+TVectormeter::TChaveFundo TVectormeter::ChaveDoFundo() const
 {
-    FDial = Dial();
-    QPainter p(this);
+    TChaveFundo c;
+    c.Tamanho = size();
+    c.Escala = devicePixelRatioF();
+    c.Dial = Dial();
+    c.Cor = FColor.rgba();
+    c.Texto = palette().color(QPalette::WindowText).rgba();
+    c.Fonte = FGraphFont;
+    c.Angulos = FModelo->Angles();
+    c.Circulos = FModelo->CircleDivisions();
+    c.Linha = FModelo->LineColor().rgba();
+    c.Largura = FModelo->LineWidth();
+    c.Unidade = FModelo->UnitType();
+    return c;
+}
+
+// Everything a change of the values can touch: the markers with their values, and the target disc.
+// A little wider than drawn, for the pens and the bold values' overhang.
+QRegion TVectormeter::RegiaoDosValores() const
+{
+    QRegion r;
+    const TVectormeterModelo& m = *FModelo;
+    for (const TMarcador* marcador : {&m.Indicador1(), &m.Indicador2(), &m.GhostIndicador()}) {
+        if (!marcador->Visivel)
+            continue;
+        const TLugarMarcador lugar = LugarDoMarcador(*marcador);
+        r += lugar.Forma.adjusted(-2, -2, 2, 2);
+        if (!marcador->Texto.isEmpty())
+            r += lugar.Rotulo.adjusted(-3, -3, 3, 3);
+    }
+    const QRect alvo = CaixaDoAlvoAtual();
+    if (alvo.width() > 0)
+        r += alvo.adjusted(-2, -2, 2, 2);
+    return r;
+}
+
+void TVectormeter::ModeloAlterado()
+{
+    if (!isVisible()) {
+        update();
+        return;
+    }
+    if (FFundo.isNull() || !(ChaveDoFundo() == FChaveFundo)) {
+        update();
+        FRegiaoDosValores = RegiaoDosValores();
+        return;
+    }
+    const QRegion agora = RegiaoDosValores();
+    update(FRegiaoDosValores + agora);
+    FRegiaoDosValores = agora;
+}
+
+void TVectormeter::PreparaFundo()
+{
+    TChaveFundo chave = ChaveDoFundo();
+    if (!FFundo.isNull() && chave == FChaveFundo)
+        return;
+    FFundo = QPixmap(size() * chave.Escala);
+    FFundo.setDevicePixelRatio(chave.Escala);
+    QPainter p(&FFundo);
     PintaSuperficie(p);
     PintaCirculos(p);
     PintaLinhas(p);
     PintaRotulos(p);
+    FChaveFundo = std::move(chave);
+}
+
+// Layers from the bottom: surface; circles, lines and labels; markers; their values; the target
+// disc, which masks everything under it. The child controls lie above all of it.
+void TVectormeter::paintEvent(QPaintEvent* evento)
+{
+    FDial = Dial();
+    PreparaFundo();
+    QPainter p(this);
+    // Rectangle by rectangle with a plain clip, the drawn layers are copied line by line.
+    const qreal escala = FFundo.devicePixelRatio();
+    for (const QRect& r : evento->region()) {
+        p.setClipRect(r);
+        p.drawPixmap(QPointF(r.topLeft()), FFundo, QRectF(QPointF(r.topLeft()) * escala, QSizeF(r.size()) * escala));
+    }
+    p.setClipping(false);
     const TVectormeterModelo& m = *FModelo;
     PintaMarcador(p, m.Indicador1(), m.MarkColor());
     PintaMarcador(p, m.Indicador2(), m.MarkColor());
@@ -311,6 +406,7 @@ void TVectormeter::paintEvent(QPaintEvent*)
     PintaValor(p, m.Indicador2());
     PintaValor(p, m.GhostIndicador());
     PintaAlvo(p);
+    FRegiaoDosValores = RegiaoDosValores();
 }
 
 void TVectormeter::PintaSuperficie(QPainter& p) const

@@ -4,7 +4,12 @@
 #include "VectormeterModelo.h"
 
 #include <QFont>
+#include <QPixmap>
+#include <QRegion>
 #include <QWidget>
+
+#include <array>
+#include <utility>
 
 class QLabel;
 class QPainter;
@@ -75,6 +80,10 @@ private:
     void AplicaFontes(const TLayoutVectormeter& l);
     QFont FonteDosValores() const;
 
+    void ModeloAlterado();
+    QRegion RegiaoDosValores() const;
+    void PreparaFundo();
+
     void PintaSuperficie(QPainter& p) const;
     void PintaCirculos(QPainter& p) const;
     void PintaLinhas(QPainter& p) const;
@@ -113,10 +122,50 @@ private:
         QRect Area;
         std::vector<QRect> Obstaculos;
         std::vector<TRotuloDial> Rotulos;
+        QFont Fonte;
+        std::vector<int> Angulos;
+        bool RotulosMedidos = false;
         TDial Livre;
         bool Valido = false;
     };
     mutable TCacheDial FCacheDial;
+    QSize TamanhoDoValor(const QString& texto) const;
+    // The last values measured (the markers' and the ghost's), in the font they were measured in.
+    struct TCacheValores
+    {
+        QFont Fonte;
+        std::array<std::pair<QString, QSize>, 6> Medidos;
+        std::size_t Proximo = 0;
+    };
+    mutable TCacheValores FCacheValores;
+    // The layers that change only with the meter's size and looks (surface, circles, lines, labels),
+    // drawn once: a reading moves only the markers, their values and the target disc, so a new
+    // reading repaints just where those were and are (FRegiaoDosValores, as last asked for).
+    struct TChaveFundo
+    {
+        QSize Tamanho;
+        qreal Escala = 0;
+        TDial Dial;
+        QRgb Cor = 0;
+        QRgb Texto = 0;
+        QFont Fonte;
+        std::vector<int> Angulos;
+        int Circulos = 0;
+        QRgb Linha = 0;
+        int Largura = 0;
+        TUnitType Unidade{};
+        bool operator==(const TChaveFundo& o) const
+        {
+            return Tamanho == o.Tamanho && Escala == o.Escala && Dial.cx == o.Dial.cx && Dial.cy == o.Dial.cy &&
+                   Dial.CW == o.Dial.CW && Cor == o.Cor && Texto == o.Texto && Fonte == o.Fonte &&
+                   Angulos == o.Angulos && Circulos == o.Circulos && Linha == o.Linha && Largura == o.Largura &&
+                   Unidade == o.Unidade;
+        }
+    };
+    TChaveFundo ChaveDoFundo() const;
+    QPixmap FFundo;
+    TChaveFundo FChaveFundo;
+    QRegion FRegiaoDosValores;
     bool FEmLayout = false;
     bool FRotulosLivres = false;
 };

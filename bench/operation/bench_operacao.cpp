@@ -1,5 +1,5 @@
-// The figure an operator feels: from the interface writing its E record on the serial line to both
-// vector meters of the main window painted with the new correction. A peer on the master side of a
+// The figure an operator feels: from the interface writing its E record on the serial line to the
+// main window's screen brought up to date, both vector meters painted with the new correction. A peer on the master side of a
 // pseudo-terminal plays the interface (COM 41 in a settings folder of the benchmark's own); the
 // window runs offscreen with a calibration of the simulated rotor, so every reading is solved,
 // judged and shown. Each reading is noisy, so each one moves the correction and repaints the meters.
@@ -49,7 +49,8 @@ namespace {
 
 using TRelogio = std::chrono::steady_clock;
 
-constexpr double Meta = 2e-3; // seconds, 99th percentile
+constexpr double Meta = 1e-3;      // seconds, 99th percentile
+constexpr double MetaMediana = 5e-4; // seconds, 50th percentile
 constexpr int Porta = 41;
 constexpr float Rotacao = 1500;
 constexpr int RegistrosEnvio = 10'000;
@@ -64,8 +65,8 @@ std::vector<double> P99ComModbus;
 constexpr int ClientesModbus = 20;
 constexpr double MetaModbus = 1.10; // p99 with the clients polling over p99 alone
 
-// Notes when a meter's own paint event has been handled (its dial, markers and correction drawn);
-// painting goes through notify like every event, so the time taken is after the paint, not before.
+// Counts each meter's paint events and notes when each repaint pass of the window is over; painting
+// goes through notify like every event, so the time taken is after the paint, not before.
 class TAplicacao : public QApplication
 {
 public:
@@ -73,18 +74,22 @@ public:
 
     std::array<QObject*, 2> Medidores{};
     std::array<int, 2> Pinturas{};
-    std::array<TRelogio::time_point, 2> FimDaPintura{};
+    // The window's repaint passes: each paints what was asked since the last and hands it on.
+    int Repinturas = 0;
+    TRelogio::time_point FimDaRepintura{};
 
     bool notify(QObject* receptor, QEvent* evento) override
     {
         const bool pintura = evento->type() == QEvent::Paint;
         const bool tratado = QApplication::notify(receptor, evento);
+        if (evento->type() == QEvent::UpdateRequest) {
+            ++Repinturas;
+            FimDaRepintura = TRelogio::now();
+        }
         if (pintura) {
             for (std::size_t i = 0; i < Medidores.size(); ++i) {
-                if (receptor == Medidores[i]) {
+                if (receptor == Medidores[i])
                     ++Pinturas[i];
-                    FimDaPintura[i] = TRelogio::now();
-                }
             }
         }
         return tratado;
@@ -141,6 +146,8 @@ void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir
     janela.show();
 
     int registrosE = 0;
+    int telas = 0;
+    QObject::connect(&janela, &TfrmMain::TelaAtualizada, &janela, [&telas] { ++telas; });
     int registrosAD = 0;
     janela.AoLog = [&](const TLinhaLog& linha) {
         if (linha.Registro.startsWith(u'E'))
@@ -174,6 +181,7 @@ void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir
 
     std::vector<double> micros;
     int semNovaCorrecao = 0;
+    int semPintura = 0;
     for (auto _ : state) {
         // Untimed: a new average, the plane records A to D of the next reading, all painted.
         janela.ToolButtonRefazMediaClick();
@@ -188,17 +196,26 @@ void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir
         par.Esvazia();
         const float antes = janela.Vectormeter(1)->Modelo()->Amplitude();
         const std::array<int, 2> pinturas = app.Pinturas;
+        const int repinturas = app.Repinturas;
+        const int telasAntes = telas;
 
         const auto inicio = TRelogio::now();
         if (!par.Escreve(leitura.mid(e))) {
             state.SkipWithError("write failed");
             break;
         }
-        if (!esperaAte([&] { return app.Pinturas[0] > pinturas[0] && app.Pinturas[1] > pinturas[1]; })) {
-            state.SkipWithError("the meters were not repainted");
+        // The window repaints only what a reading changed, once the reading is shown: the clock stops
+        // when that repaint pass is over (the meters, the panels and the toolbar all painted). A
+        // reading that changed nothing on screen stops it as soon as it is shown.
+        if (!esperaAte([&] { return telas > telasAntes; })) {
+            state.SkipWithError("the E record was never shown");
             break;
         }
-        const std::chrono::duration<double> gasto = std::max(app.FimDaPintura[0], app.FimDaPintura[1]) - inicio;
+        QCoreApplication::sendPostedEvents();
+        const auto fim = app.Repinturas > repinturas ? app.FimDaRepintura : TRelogio::now();
+        if (app.Pinturas[0] == pinturas[0] || app.Pinturas[1] == pinturas[1])
+            ++semPintura;
+        const std::chrono::duration<double> gasto = fim - inicio;
         state.SetIterationTime(gasto.count());
         micros.push_back(gasto.count() * 1e6);
         if (janela.Vectormeter(1)->Modelo()->Amplitude() == antes)
@@ -213,8 +230,10 @@ void Mede(benchmark::State& state, const std::function<void(TfrmMain&)>& aoAbrir
     std::sort(micros.begin(), micros.end());
     state.counters["p50_us"] = Percentil(micros, 50);
     state.counters["p99_us"] = Percentil(micros, 99);
-    state.counters["p99_de_2ms"] = Percentil(micros, 99) * 1e-6 / Meta;
+    state.counters["p50_de_0_5ms"] = Percentil(micros, 50) * 1e-6 / MetaMediana;
+    state.counters["p99_de_1ms"] = Percentil(micros, 99) * 1e-6 / Meta;
     state.counters["sem_nova_correcao"] = semNovaCorrecao;
+    state.counters["sem_pintura"] = semPintura;
     p99s.push_back(Percentil(micros, 99));
 }
 

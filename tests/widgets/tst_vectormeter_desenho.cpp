@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -265,6 +267,86 @@ void TstWidgets::vectormeter_rotulosEmArco()
     QVERIFY(escuros(graus) > 10);
     QVERIFY(escuros(arco) > 5);
     QVERIFY(graus.copy(caixa) != arco.copy(caixa));
+}
+
+namespace {
+
+// Notes the regions the meter was asked to paint.
+class TRegioesPintadas : public QObject
+{
+public:
+    QRegion Regiao;
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Paint)
+            Regiao += static_cast<QPaintEvent*>(evento)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+// A new reading repaints only where the markers, their values and the target disc were and are;
+// what is on screen afterwards must be what a full paint of the same state gives.
+void TstWidgets::vectormeter_repinteParcialIgualAoCompleto()
+{
+    QWidget janela;
+    auto* meter = new TVectormeter(&janela);
+    meter->SetRotulosLivres(true);
+    meter->resize(480, 559);
+    janela.resize(480, 559);
+    TVectormeterModelo& m = *meter->Modelo();
+    m.SetAutoScale(false);
+    m.SetScale(100);
+    m.SetAmplitude(40);
+    m.SetPhase(30);
+    m.SetTargetValue(20);
+    TRegioesPintadas pintadas;
+    meter->installEventFilter(&pintadas);
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    QTRY_VERIFY(!pintadas.Regiao.isEmpty());
+
+    struct TPasso
+    {
+        const char* nome;
+        void (*muda)(TVectormeter&);
+        bool parcial; // only the values' part of the meter repainted
+    };
+    const TPasso passos[] = {
+        {"marker moves", [](TVectormeter& v) { v.Modelo()->SetAmplitude(70); v.Modelo()->SetPhase(200); }, true},
+        {"marker under the result panel", [](TVectormeter& v) { v.Modelo()->SetAmplitude(95); v.Modelo()->SetPhase(225); }, true},
+        {"target grows", [](TVectormeter& v) { v.Modelo()->SetTargetValue(60); }, true},
+        {"target colour", [](TVectormeter& v) { v.Modelo()->SetTargetLineColor(Qt::green); }, true},
+        {"ghost appears", [](TVectormeter& v) {
+             v.Modelo()->SetGhostAmplitude(50);
+             v.Modelo()->SetGhostPhase(100);
+             v.Modelo()->SetGhost(true);
+         }, true},
+        {"two markers", [](TVectormeter& v) { v.Modelo()->SetMassDivider(true); }, true},
+        {"target shrinks, ghost goes", [](TVectormeter& v) {
+             v.Modelo()->SetTargetValue(5);
+             v.Modelo()->SetGhost(false);
+             v.Modelo()->SetMassDivider(false);
+         }, true},
+        {"scale", [](TVectormeter& v) { v.Modelo()->SetScale(200); }, true},
+        {"line colour", [](TVectormeter& v) { v.Modelo()->SetLineColor(Qt::blue); }, false},
+        {"arc labels", [](TVectormeter& v) { v.Modelo()->SetUnitType(utArc); }, false},
+        {"smaller meter", [](TVectormeter& v) { v.resize(400, 470); }, false},
+        {"marker after the resize", [](TVectormeter& v) { v.Modelo()->SetAmplitude(30); }, true},
+    };
+    for (const TPasso& passo : passos) {
+        QCoreApplication::processEvents();
+        pintadas.Regiao = QRegion();
+        passo.muda(*meter);
+        QTRY_VERIFY2(!pintadas.Regiao.isEmpty(), passo.nome);
+        QCoreApplication::processEvents();
+        const bool parcial = pintadas.Regiao.boundingRect() != meter->rect();
+        const QImage tela = janela.screen()->grabWindow(janela.winId()).toImage().copy(meter->geometry());
+        const QImage completa = meter->grab().toImage();
+        QVERIFY2(tela.convertToFormat(QImage::Format_RGB32) == completa.convertToFormat(QImage::Format_RGB32), passo.nome);
+        QVERIFY2(parcial == passo.parcial, passo.nome);
+    }
 }
 
 namespace {

@@ -52,5 +52,6 @@ private slots:
     void vectormeter_aplicaLayoutEQuadra();
     void vectormeter_pixelsDoAlvoEDoGhost();
     void vectormeter_rotulosEmArco();
+    void vectormeter_repinteParcialIgualAoCompleto();
     void galeria();
 };
