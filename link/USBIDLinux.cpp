@@ -3,6 +3,7 @@
 
 #include <QSocketNotifier>
 
+#include <cstring>
 #include <libudev.h>
 #include <unistd.h>
 
@@ -90,7 +91,12 @@ TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
             udev_enumerate_add_match_subsystem(lista, subsistema);
         udev_enumerate_scan_devices(lista);
         for (udev_list_entry* e = udev_enumerate_get_list_entry(lista); e; e = udev_list_entry_get_next(e)) {
-            if (udev_device* d = udev_device_new_from_syspath(FUdev, udev_list_entry_get_name(e))) {
+            // Only devices under a USB controller can be told apart later (the virtual and on-board
+            // terminals are most of the list); a HID node is read whatever its bus.
+            const char* caminho = udev_list_entry_get_name(e);
+            if (!std::strstr(caminho, "/usb") && !std::strstr(caminho, "/hidraw/"))
+                continue;
+            if (udev_device* d = udev_device_new_from_syspath(FUdev, caminho)) {
                 FDono.FEventos.Conhece(Propriedades(d));
                 udev_device_unref(d);
             }

@@ -1,9 +1,6 @@
 #include "ImagensPrincipal.h"
 
 #include <QMap>
-#include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 
 // The pictures live in this static library; their registration must be asked for explicitly, or
 // the linker may drop it. Outside any namespace, as the resource's registration function is.
@@ -18,21 +15,11 @@ static void RegistraImagens()
 
 namespace {
 
-QIcon Icone(const QString& arquivo, int tamanho)
+// Drawn from the picture when a button first shows it, at the size and scale of the screen.
+QIcon Icone(const QString& arquivo)
 {
     RegistraImagens();
-    QSvgRenderer desenho(QStringLiteral(":/principal/icones/%1.svg").arg(arquivo));
-    QIcon icone;
-    // Twice the size as well, for screens that scale the interface.
-    for (const int t : {tamanho, 2 * tamanho}) {
-        QPixmap imagem(t, t);
-        imagem.fill(Qt::transparent);
-        QPainter p(&imagem);
-        desenho.render(&p);
-        p.end();
-        icone.addPixmap(imagem);
-    }
-    return icone;
+    return QIcon(QStringLiteral(":/principal/icones/%1.svg").arg(arquivo));
 }
 
 } // namespace
@@ -45,12 +32,12 @@ QIcon Imagem32(int indice)
         {8, QStringLiteral("32-08-opcoes")}, {10, QStringLiteral("32-10-escala")},
         {17, QStringLiteral("32-17-relatorio")}, {26, QStringLiteral("32-26-sobre")},
         {27, QStringLiteral("32-27-refazer")}};
-    return arquivos.contains(indice) ? Icone(arquivos.value(indice), 32) : QIcon();
+    return arquivos.contains(indice) ? Icone(arquivos.value(indice)) : QIcon();
 }
 
 QIcon Imagem16(int indice)
 {
     static const QMap<int, QString> arquivos = {
         {0, QStringLiteral("16-00-novo-relatorio")}, {2, QStringLiteral("16-02-novo-modelo")}};
-    return arquivos.contains(indice) ? Icone(arquivos.value(indice), 16) : QIcon();
+    return arquivos.contains(indice) ? Icone(arquivos.value(indice)) : QIcon();
 }

@@ -1,5 +1,6 @@
 #include "InstanciaUnica.h"
 #include "Main.h"
+#include "PrimeiroQuadro.h"
 #include "Programa.h"
 #include "SinaisTermino.h"
 
@@ -12,11 +13,13 @@
 namespace {
 
 // Hidden options for demonstrations and scripts: --captura FILE saves a picture of the main
-// window after --captura-apos seconds (8 by default) and closes the program.
+// window after --captura-apos seconds (8 by default) and closes the program; --mede-partida ends
+// it as soon as the main window's first frame is on screen (the start-up benchmark).
 struct TCaptura
 {
     QString Arquivo;
     int Segundos = 8;
+    bool MedePartida = false;
 };
 
 TCaptura LeCaptura(const QStringList& argumentos)
@@ -24,13 +27,16 @@ TCaptura LeCaptura(const QStringList& argumentos)
     QCommandLineParser parser;
     QCommandLineOption arquivo(QStringLiteral("captura"), QString(), QStringLiteral("arquivo"));
     QCommandLineOption segundos(QStringLiteral("captura-apos"), QString(), QStringLiteral("segundos"), QStringLiteral("8"));
+    QCommandLineOption partida(QStringLiteral("mede-partida"));
     arquivo.setFlags(QCommandLineOption::HiddenFromHelp);
     segundos.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({arquivo, segundos});
+    partida.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({arquivo, segundos, partida});
     // Calibration files and anything else on the line are not this parser's business.
     parser.parse(argumentos);
     TCaptura c;
     c.Arquivo = parser.value(arquivo);
+    c.MedePartida = parser.isSet(partida);
     bool ok = false;
     const int s = parser.value(segundos).toInt(&ok);
     if (ok && s >= 0)
@@ -73,6 +79,8 @@ int main(int argc, char* argv[])
     const TCaptura captura = LeCaptura(QCoreApplication::arguments());
     if (!captura.Arquivo.isEmpty())
         AgendaCaptura(principal, captura);
+    if (captura.MedePartida)
+        new TPrimeiroQuadro(principal);
 
     principal.show();
     return app.exec();
