@@ -43,7 +43,8 @@ bool HostPermitido(const QHostAddress& origem, const QString& lista, QStringList
 // become "_", leading dots go; empty when nothing is left.
 QString NomeArquivoDoNumeroSerie(const QString& numeroSerie);
 
-// The station's Modbus TCP server, on the thread that owns it (the user-interface thread). The
+// The station's Modbus TCP server, on the thread that owns it (the program runs it on a thread of its
+// own, TServicoModbus). The
 // register image is replaced whole by Publica, so a request always reads one reading; commands are
 // acted on once per write, through AoComando, when the settings accept them from the request's host.
 class TServidorModbus : public QModbusTcpServer

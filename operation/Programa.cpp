@@ -4,6 +4,7 @@
 #include "Escalas.h"
 #include "EnviadorHistorico.h"
 #include "EstacaoModbus.h"
+#include "ServicoModbus.h"
 #include "GravadorHistorico.h"
 #include "HistoricoLocal.h"
 #include "ServidorDasOpcoes.h"
@@ -86,7 +87,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
     };
     FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(ligacoesHistorico));
     QObject::connect(FPrincipal.get(), &TfrmMain::HistoricoClicado, FJanelaHistorico.get(), &TfrmHistorico::Mostra);
-    FModbus = std::make_unique<TServidorModbus>();
+    FModbus = std::make_unique<TServicoModbus>();
     FModbus->AoComando = [this](const TComandoModbus& comando) {
         return ExecutaComando(*FPrincipal, comando, FRelatorio->DirectoryDados->text());
     };

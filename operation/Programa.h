@@ -16,7 +16,7 @@ class TfrmAbout;
 class TGravadorHistorico;
 class TEnviadorHistorico;
 class TfrmHistorico;
-class TServidorModbus;
+class TServicoModbus;
 struct TServidorHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
@@ -40,7 +40,7 @@ public:
     TGravadorHistorico& Historico() { return *FHistorico; }
     TEnviadorHistorico& Enviador() { return *FEnviador; }
     TfrmHistorico& JanelaHistorico() { return *FJanelaHistorico; }
-    TServidorModbus& Modbus() { return *FModbus; }
+    TServicoModbus& Modbus() { return *FModbus; }
 
 private:
     // The sender follows the options (server, station) and the report window's data folder.
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<TfrmAbout> FSobre;
     std::unique_ptr<TfrmHistorico> FJanelaHistorico;
-    std::unique_ptr<TServidorModbus> FModbus;
+    std::unique_ptr<TServicoModbus> FModbus;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };
 

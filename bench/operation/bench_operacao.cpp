@@ -20,6 +20,7 @@
 #include "Medidor.h"
 #include "ModeloRotor.h"
 #include "ProtocoloInterface.h"
+#include "ServicoModbus.h"
 #include "ServidorPostgres.h"
 #include "Vectormeter.h"
 
@@ -387,8 +388,8 @@ void BM_RegistroEAteMedidoresDuranteEnvio(benchmark::State& state)
     state.counters["registros_por_s"] = entregues / segundos;
 }
 
-// The same measurement with the station's Modbus server wired as the program wires it, and 20 PLCs
-// polling it every 10 ms from threads of their own.
+// The same measurement with the station's Modbus server wired as the program wires it (on a thread
+// of its own), and 20 PLCs polling it every 10 ms from threads of their own.
 void BM_RegistroEAteMedidoresComModbus(benchmark::State& state)
 {
     QTcpServer livre;
@@ -398,7 +399,7 @@ void BM_RegistroEAteMedidoresComModbus(benchmark::State& state)
     config.Endereco = QStringLiteral("127.0.0.1");
     config.Porta = livre.serverPort();
     livre.close();
-    TServidorModbus servidor;
+    TServicoModbus servidor;
     if (const QString erro = servidor.Aplica(config); !erro.isEmpty()) {
         state.SkipWithError(erro.toUtf8().constData());
         return;

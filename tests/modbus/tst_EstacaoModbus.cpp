@@ -6,6 +6,7 @@
 #include "Main.h"
 #include "PastasEspeciais.h"
 #include "Programa.h"
+#include "ServicoModbus.h"
 #include "ServidorModbus.h"
 #include "SimuladorPty.h"
 #include "TesteBase.h"

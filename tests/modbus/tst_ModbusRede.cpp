@@ -1,12 +1,15 @@
 #include "MapaRegistros.h"
 #include "ServidorModbus.h"
+#include "ServicoModbus.h"
 #include "TesteBase.h"
 
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 // The server on 127.0.0.1 against broken and hostile clients: after each, it still answers a good
@@ -23,6 +26,7 @@ private slots:
     void quinhentasConexoesOciosas();
     void leituraNuncaPelaMetade();
     void portaQueNaoAbre();
+    void servicoEmThreadPropria();
 
 private:
     std::unique_ptr<TServidorModbus> FServidor;
@@ -239,6 +243,67 @@ void TstModbusRede::portaQueNaoAbre()
     c.Porta = FPorta;
     QCOMPARE(servidor.Aplica(c), QString());
     QVERIFY(servidor.Escutando());
+}
+
+// The program's server runs on a thread of its own: a PLC's commands still act on the window's
+// thread, once per write and before the write is answered, even while the window's thread waits
+// for the server (the options applied again) and publishes readings between the commands.
+void TstModbusRede::servicoEmThreadPropria()
+{
+    FServidor.reset();
+    TServicoModbus servico;
+    std::vector<int> medias;
+    bool foraDaThread = false;
+    servico.AoComando = [&](const TComandoModbus& comando) {
+        foraDaThread = foraDaThread || QThread::currentThread() != QCoreApplication::instance()->thread();
+        medias.push_back(comando.Medias);
+        return TResultadoComando::Executado;
+    };
+    TConfigModbus c;
+    c.Ativo = true;
+    c.Endereco = QStringLiteral("127.0.0.1");
+    c.Porta = FPorta;
+    c.AceitaComandos = true;
+    c.HostsPermitidos = QStringLiteral("127.0.0.1");
+    QCOMPARE(servico.Aplica(c), QString());
+    QVERIFY(servico.Escutando());
+
+    constexpr int Escritas = 100;
+    std::atomic<int> respondidas = 0;
+    std::atomic<bool> fim = false;
+    std::thread plc([&] {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, FPorta);
+        if (s.waitForConnected(5000)) {
+            for (int i = 0; i < Escritas; ++i) {
+                // Function 06: readings per average, 1 and 2 in turn.
+                QByteArray pdu(5, '\0');
+                pdu[0] = 6;
+                qToBigEndian<quint16>(RegistroComando::Medias, pdu.data() + 1);
+                qToBigEndian<quint16>(quint16(1 + i % 2), pdu.data() + 3);
+                s.write(Quadro(quint16(i), 1, pdu));
+                QByteArray resposta;
+                while (resposta.size() < 12 && s.waitForReadyRead(5000))
+                    resposta += s.readAll();
+                if (resposta.size() != 12 || resposta.mid(7) != pdu)
+                    break;
+                ++respondidas;
+            }
+        }
+        fim = true;
+    });
+    for (int i = 0; !fim; ++i) {
+        QVERIFY(i < 100000);
+        servico.Publica(Leitura(float(i)));
+        QCOMPARE(servico.Aplica(c), QString());
+        QCoreApplication::processEvents();
+    }
+    plc.join();
+    QCOMPARE(respondidas.load(), Escritas);
+    QCOMPARE(int(medias.size()), Escritas);
+    QVERIFY(!foraDaThread);
+    for (int i = 0; i < Escritas; ++i)
+        QCOMPARE(medias[i], 1 + i % 2);
 }
 
 VX520_TEST_MAIN(TstModbusRede)
