@@ -1,7 +1,8 @@
-// From a reading published into the register image to a polling PLC holding it: the server runs on
-// this (the window's) thread as in the program, the client polls back to back from its own thread.
+// From a reading published into the register image to a polling PLC holding it: the reading is
+// handed over from this (the window's) thread to the server's own, as in the program; the client
+// polls from a thread of its own.
 #include "ClienteSondagem.h"
-#include "ServidorModbus.h"
+#include "ServicoModbus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +24,7 @@ quint16 PortaLivre()
 
 void BM_LeituraVisivelAoCliente(benchmark::State& state)
 {
-    TServidorModbus servidor;
+    TServicoModbus servidor;
     TConfigModbus config;
     config.Ativo = true;
     config.Endereco = QStringLiteral("127.0.0.1");
