@@ -61,6 +61,7 @@ private slots:
     void arquivoDeCalibracaoTrazACalibracaoNaPrimeiraAtivacao();
     void botoesDosMedidoresAgemNosDoisPlanosLigados();
     void semRotacaoAposQuatroSegundos();
+    void rotacaoNuncaCortadaNaBarra();
     void mediasEscolhidasNaLista();
     void ajudaAbreODocumento();
     void segundaPartidaRestauraAJanela();
@@ -564,6 +565,28 @@ void TstPrincipal::semRotacaoAposQuatroSegundos()
     QCOMPARE(janela.lblMedia->text(), QStringLiteral("Media 0/2"));
     QCOMPARE(janela.AdvTrackBar->PointerShape(), TPonteiroRotacao::tsTriangleRight);
     QCOMPARE(tela.size(), 4);
+    janela.close();
+}
+
+// The speed's panel keeps its size from reading to reading; a figure wider than the room kept for
+// it (padding from the interface) makes the panel grow, never cuts the figure.
+void TstPrincipal::rotacaoNuncaCortadaNaBarra()
+{
+    TJanelas janelas;
+    TfrmMain janela(janelas);
+    janela.TimerTempoporta.stop();
+    janela.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&janela));
+    for (const QString& rotacao : {QStringLiteral("2400"), QStringLiteral("2401"), QStringLiteral("0002400.1250000"),
+                                   QStringLiteral("950")}) {
+        janela.Operacao().ProcessaLeitura(TRegistro{u'G', rotacao}, janela.Entradas());
+        janela.AtualizaTela();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(janela.LabelRotacaoMain->text(), rotacao + QStringLiteral(" RPM"));
+        QVERIFY2(janela.LabelRotacaoMain->width() >= janela.LabelRotacaoMain->sizeHint().width(), qPrintable(rotacao));
+        QVERIFY(janela.PanelRPM->geometry().right() < janela.rztlbrMain->width());
+    }
     janela.close();
 }
 
