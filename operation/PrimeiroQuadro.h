@@ -6,33 +6,40 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
-// For timing the start-up (the program's hidden option --mede-partida, and the benchmark's bare
-// window): once the window's first paint has been handed on to the screen, prints
-// "primeiro-quadro" on stdout and ends the event loop.
-class TPrimeiroQuadro : public QObject
+// Runs acao once the window's first paint has been handed on to the screen (after the repaint pass
+// that held it), once.
+class TAposPrimeiroQuadro : public QObject
 {
 public:
-    explicit TPrimeiroQuadro(QWidget& janela)
+    TAposPrimeiroQuadro(QWidget& janela, std::function<void()> acao)
         : QObject(&janela)
+        , FAcao(std::move(acao))
     {
         janela.installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* evento) override
     {
-        if (evento->type() == QEvent::Paint && !FPintada) {
-            FPintada = true;
-            // Runs when the repaint pass holding this paint is over, the frame flushed.
-            QTimer::singleShot(0, this, [] {
-                std::fputs("primeiro-quadro\n", stdout);
-                std::fflush(stdout);
-                QCoreApplication::quit();
-            });
+        if (evento->type() == QEvent::Paint && FAcao) {
+            QTimer::singleShot(0, this, std::move(FAcao));
+            FAcao = nullptr;
         }
         return false;
     }
 
 private:
-    bool FPintada = false;
+    std::function<void()> FAcao;
 };
+
+// For timing the start-up (the program's hidden option --mede-partida, and the benchmark's bare
+// window): prints "primeiro-quadro" on stdout at the first frame and ends the event loop.
+inline void MedePrimeiroQuadro(QWidget& janela)
+{
+    new TAposPrimeiroQuadro(janela, [] {
+        std::fputs("primeiro-quadro\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+}

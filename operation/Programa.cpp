@@ -39,10 +39,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
     LigaOpcoes(*FPrincipal, *FOpcoes);
     TLigacoesRelatorio ligacoesRelatorio = LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes);
     // The designer comes next in the start-up order; the report window reaches it once it exists.
-    ligacoesRelatorio.EditarRelatorio = [this](const QString& modelo) {
-        if (FDesigner)
-            FDesigner->AbreModelo(modelo);
-    };
+    ligacoesRelatorio.EditarRelatorio = [this](const QString& modelo) { Designer().AbreModelo(modelo); };
     ligacoesRelatorio.AoGerarPdf = [this](const QString& dados, const QDateTime& dataHora, const QString& pdf,
                                           const QString& modelo) {
         FHistorico->LigaRelatorio(dados, dataHora, pdf, modelo);
@@ -85,8 +82,8 @@ TPrograma::TPrograma(const QStringList& argumentos)
         if (FRelatorio->AbreTrabalho(dados, modelo))
             FRelatorio->tlbtnRelatorioClick();
     };
-    FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(ligacoesHistorico));
-    QObject::connect(FPrincipal.get(), &TfrmMain::HistoricoClicado, FJanelaHistorico.get(), &TfrmHistorico::Mostra);
+    FLigacoesHistorico = std::make_unique<TLigacoesHistorico>(std::move(ligacoesHistorico));
+    QObject::connect(FPrincipal.get(), &TfrmMain::HistoricoClicado, FPrincipal.get(), [this] { JanelaHistorico().Mostra(); });
     FModbus = std::make_unique<TServicoModbus>();
     FModbus->AoComando = [this](const TComandoModbus& comando) {
         return ExecutaComando(*FPrincipal, comando, FRelatorio->DirectoryDados->text());
@@ -97,19 +94,14 @@ TPrograma::TPrograma(const QStringList& argumentos)
     QObject::connect(FOpcoes.get(), &TFormOpcoes::ModbusAlterado, FModbus.get(), [this] { AplicaModbus(); });
     FModbus->Publica(LeituraDaEstacao(*FPrincipal));
     AplicaModbus();
-    FDesigner = std::make_unique<TfrmReport>(Janelas);
-    // A template saved into the template folder is listed at once, and read again when selected.
-    QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
-    FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
-    QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FWizard.get(), &TfrmReportWizard::Abre);
-    FWizard->AoFinalizar = [designer = FDesigner.get()](const TEscolhasWizard& escolhas) {
-        designer->CarregaModelo(CreateFields(escolhas));
-    };
+    QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FPrincipal.get(), [this] { Wizard().Abre(); });
     // Unsaved designer work is settled before the main window stops anything.
-    FPrincipal->PodeFechar = [designer = FDesigner.get()] { return designer->PodeEncerrar(); };
+    FPrincipal->PodeFechar = [this] { return !FDesigner || FDesigner->PodeEncerrar(); };
 #if __has_include("Sobre.h")
-    FSobre = std::make_unique<TfrmAbout>(FPrincipal.get());
-    QObject::connect(FPrincipal.get(), &TfrmMain::SobreClicado, FSobre.get(), &TfrmAbout::Mostra);
+    QObject::connect(FPrincipal.get(), &TfrmMain::SobreClicado, FPrincipal.get(), [this] {
+        if (TfrmAbout* sobre = Sobre())
+            sobre->Mostra();
+    });
 #endif
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
@@ -129,6 +121,49 @@ TPrograma::TPrograma(const QStringList& argumentos)
     // until it exists they are restored here, so closing writes back what was read.
     FOpcoes->AplicaConfigCalibracao(LeConfigCalibracao(AbreConfiguracoes()));
 #endif
+}
+
+void TPrograma::CompletaJanelas()
+{
+    if (FCompleta)
+        return;
+    FCompleta = true;
+    FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(*FLigacoesHistorico));
+    FLigacoesHistorico.reset();
+    FDesigner = std::make_unique<TfrmReport>(Janelas);
+    // A template saved into the template folder is listed at once, and read again when selected.
+    QObject::connect(FDesigner.get(), &TfrmReport::ModeloSalvo, FRelatorio.get(), &TFrmRelatorio::ModeloGravado);
+    FWizard = std::make_unique<TfrmReportWizard>(Janelas, FPrincipal.get());
+    FWizard->AoFinalizar = [designer = FDesigner.get()](const TEscolhasWizard& escolhas) {
+        designer->CarregaModelo(CreateFields(escolhas));
+    };
+#if __has_include("Sobre.h")
+    FSobre = std::make_unique<TfrmAbout>(FPrincipal.get());
+#endif
+}
+
+TfrmReport& TPrograma::Designer()
+{
+    CompletaJanelas();
+    return *FDesigner;
+}
+
+TfrmReportWizard& TPrograma::Wizard()
+{
+    CompletaJanelas();
+    return *FWizard;
+}
+
+TfrmAbout* TPrograma::Sobre()
+{
+    CompletaJanelas();
+    return FSobre.get();
+}
+
+TfrmHistorico& TPrograma::JanelaHistorico()
+{
+    CompletaJanelas();
+    return *FJanelaHistorico;
 }
 
 TPrograma::~TPrograma()

@@ -18,6 +18,7 @@ class TEnviadorHistorico;
 class TfrmHistorico;
 class TServicoModbus;
 struct TServidorHistorico;
+struct TLigacoesHistorico;
 
 // The program's windows, created once in the start-up order (main window, options, then the
 // later ones as they exist), each reading its settings as it is created, wired to each other, and
@@ -34,12 +35,15 @@ public:
     TfrmMain& Principal() { return *FPrincipal; }
     TFormOpcoes& Opcoes() { return *FOpcoes; }
     TFrmRelatorio& Relatorio() { return *FRelatorio; }
-    TfrmReport& Designer() { return *FDesigner; }
-    TfrmReportWizard& Wizard() { return *FWizard; }
-    TfrmAbout* Sobre() { return FSobre.get(); } // null when its folder is not built
+    // The windows the operator only opens by hand (history, designer, wizard, About) are made once
+    // the main window's first frame is on screen (main() asks), or when first needed.
+    void CompletaJanelas();
+    TfrmReport& Designer();
+    TfrmReportWizard& Wizard();
+    TfrmAbout* Sobre(); // null when its folder is not built
     TGravadorHistorico& Historico() { return *FHistorico; }
     TEnviadorHistorico& Enviador() { return *FEnviador; }
-    TfrmHistorico& JanelaHistorico() { return *FJanelaHistorico; }
+    TfrmHistorico& JanelaHistorico();
     TServicoModbus& Modbus() { return *FModbus; }
 
 private:
@@ -58,6 +62,8 @@ private:
     std::unique_ptr<TfrmReportWizard> FWizard;
     std::unique_ptr<TfrmAbout> FSobre;
     std::unique_ptr<TfrmHistorico> FJanelaHistorico;
+    std::unique_ptr<TLigacoesHistorico> FLigacoesHistorico; // until the history window is made
+    bool FCompleta = false;
     std::unique_ptr<TServicoModbus> FModbus;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };

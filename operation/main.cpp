@@ -80,7 +80,9 @@ int main(int argc, char* argv[])
     if (!captura.Arquivo.isEmpty())
         AgendaCaptura(principal, captura);
     if (captura.MedePartida)
-        new TPrimeiroQuadro(principal);
+        MedePrimeiroQuadro(principal);
+    // The windows opened only by hand are made once the operator sees the main window.
+    new TAposPrimeiroQuadro(principal, [&programa] { programa.CompletaJanelas(); });
 
     principal.show();
     return app.exec();

@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QWidget janela;
     janela.resize(1024, 768);
-    new TPrimeiroQuadro(janela);
+    MedePrimeiroQuadro(janela);
     janela.show();
     return app.exec();
 }

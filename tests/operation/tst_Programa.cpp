@@ -58,6 +58,7 @@ private slots:
     void dialogosPadraoEmPortugues();
     void relatorioLigadoAJanelaPrincipal();
     void modelosDoWizardEDoDesigner();
+    void janelasPorMaoFeitasAoPrimeiroPedido();
     void trabalhoDoDesignerNuncaSubstituidoSemPerguntar();
 };
 
@@ -268,6 +269,21 @@ void TstPrograma::relatorioLigadoAJanelaPrincipal()
     const TArquivoIni ini(ArquivoDeConfiguracao());
     QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirRel"), QString()), dados);
     QCOMPARE(ini.ReadString(QStringLiteral("Opcoes"), QStringLiteral("DirDados"), QString()), dados);
+}
+
+// The history window, the wizard and the designer are made after the main window is on screen; an
+// operator quicker than that still gets each from its menu.
+void TstPrograma::janelasPorMaoFeitasAoPrimeiroPedido()
+{
+    TDialogosTeste dialogos;
+    TPrograma programa({});
+    TfrmMain& principal = programa.Principal();
+    principal.PopupMenuReport->actions().at(2)->trigger();
+    QVERIFY(programa.JanelaHistorico().isVisible());
+    principal.PopupMenuReport->actions().at(1)->trigger();
+    QVERIFY(programa.Wizard().isVisible());
+    programa.Wizard().close();
+    programa.JanelaHistorico().close();
 }
 
 // "Novo Modelo" → the wizard → "Finalizar" gives the designer its skeleton; "Save" puts it into the
