@@ -2,7 +2,6 @@
 
 #include "Localidade.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
