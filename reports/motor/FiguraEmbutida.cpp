@@ -174,7 +174,8 @@ bool CodificacaoUtf8(QByteArrayView bytes)
 
 std::optional<TTextosFiguras> SeparaTextosFiguras(QByteArrayView bytes)
 {
-    if (!CodificacaoUtf8(bytes))
+    // Most templates carry no picture: they are not walked twice.
+    if (Procura(bytes, 0, "<png>") < 0 || !CodificacaoUtf8(bytes))
         return std::nullopt;
     TTextosFiguras separados;
     qsizetype copiado = 0;
