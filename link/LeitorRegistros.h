@@ -22,7 +22,8 @@ struct TRegistro
 // (CR always ends it and never joins) and the log suffix of a G record.
 struct TRegrasLeitor
 {
-    std::function<bool(QChar caractere, QChar separadorDecimal)> Aceita;
+    // A plain function: it is asked once for every character of the link.
+    bool (*Aceita)(QChar caractere, QChar separadorDecimal) = nullptr;
     QString SufixoG;
 
     // Serial link: every character but CR and LF joins.
@@ -51,11 +52,21 @@ public:
     void Processa(const QByteArray& bytes);
 
 private:
-    void FechaRegistro();
-    void Registra(const QString& registro);
+    template <typename Caractere>
+    void ProcessaTexto(const Caractere* inicio, const Caractere* fim);
+    template <typename Caractere, typename Regra>
+    void ProcessaTexto(const Caractere* inicio, const Caractere* fim, Regra aceita);
+    // final: the record's characters from the chunk that brought its CR.
+    void FechaRegistro(QStringView final);
+    void RegistraProtegido(QStringView registro);
+    void Registra(QStringView registro);
 
     TEstadoLink& FEstado;
     TRegrasLeitor FRegras;
+    // Storage of earlier records, handed back and forth so that a record at the link's pace
+    // costs no allocation; a call made from inside a handler simply finds it taken.
+    QString FReservaRegistro;
+    QString FReservaConteudo;
 };
 
 // The log suffix and colour of a kind letter; false for a letter outside A to G.

@@ -29,3 +29,7 @@ struct TLinhaLog
 
 // A moment in the locale's short date and long time format, as the log shows it.
 QString DataHoraLocal(const QDateTime& momento);
+
+// The log's clock: now, at the local time's offset from UTC. Stamps every record of the link, so
+// the system's time zone is consulted once a second rather than once a record.
+QDateTime MomentoAtual();

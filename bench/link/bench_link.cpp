@@ -1,4 +1,5 @@
-// Record parser throughput against the interface's fastest link, and the latency from the peer
+// Record parser throughput against the interface's fastest link (goals: 10,000 times it in 4 KB
+// chunks, 1,000 times with every record formatted for the log), and the latency from the peer
 // writing a record to the record reaching the intake through a real pseudo-terminal.
 #include "AfComPort.h"
 #include "LeitorRegistros.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <unistd.h>
 #include <vector>
 
@@ -34,7 +36,10 @@ QByteArray Fluxo()
     return fluxo;
 }
 
-void Vazao(benchmark::State& state, bool comLog)
+// Throughput as a multiple of the link's rate and, where there is a goal, that multiple over the
+// goal (at least 1 meets it). Timed here rather than by the library so the line printed and the
+// counters are the same figure.
+void Vazao(benchmark::State& state, bool comLog, double meta)
 {
     TFormatoLocalTemporario local(FormatoPtBR());
     const QByteArray fluxo = Fluxo();
@@ -46,22 +51,38 @@ void Vazao(benchmark::State& state, bool comLog)
     leitor.AoRegistro = [&](const TRegistro& r) { registros += r.Conteudo.size(); };
     if (comLog)
         leitor.AoLog = [&](const TLinhaLog& l) { caracteresLog += l.Texto().size(); };
+    std::chrono::steady_clock::duration gasto{};
     for (auto _ : state) {
+        const auto inicio = std::chrono::steady_clock::now();
         for (qsizetype i = 0; i < fluxo.size(); i += trecho)
             leitor.Processa(fluxo.mid(i, trecho));
+        gasto += std::chrono::steady_clock::now() - inicio;
         benchmark::DoNotOptimize(registros);
         benchmark::DoNotOptimize(caracteresLog);
     }
     const double bytes = double(fluxo.size()) * double(state.iterations());
+    const double vezes = bytes / std::chrono::duration<double>(gasto).count() / BytesPorSegundoDoLink;
     state.SetBytesProcessed(int64_t(bytes));
-    state.counters["x_link_115200"] = benchmark::Counter(bytes / BytesPorSegundoDoLink, benchmark::Counter::kIsRate);
+    state.counters["vezes_o_link"] = vezes;
+    std::printf("leitor, trechos de %4lld B%s: %8.0f vezes o link de 115200 baud", static_cast<long long>(trecho),
+                comLog ? ", com log" : "         ", vezes);
+    if (meta > 0) {
+        state.counters["vezes_a_meta"] = vezes / meta;
+        std::printf("   meta %5.0f   vezes a meta %.2f", meta, vezes / meta);
+    }
+    std::printf("\n");
 }
 
-void BM_Leitor(benchmark::State& state) { Vazao(state, false); }
-void BM_LeitorComLog(benchmark::State& state) { Vazao(state, true); }
+constexpr double MetaTrechos = 10000;
+constexpr double MetaComLog = 1000;
 
-BENCHMARK(BM_Leitor)->Arg(1)->Arg(64)->Arg(4096)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeitorComLog)->Arg(64)->Unit(benchmark::kMillisecond);
+void BM_Leitor(benchmark::State& state) { Vazao(state, false, state.range(0) == 4096 ? MetaTrechos : 0); }
+void BM_LeitorComLog(benchmark::State& state) { Vazao(state, true, MetaComLog); }
+
+// Fixed counts, so each case runs once and prints one line: about a second each.
+BENCHMARK(BM_Leitor)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leitor)->Arg(64)->Arg(4096)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeitorComLog)->Arg(64)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 
 void BM_LatenciaPty(benchmark::State& state)

@@ -3,6 +3,8 @@
 // the preview drawn at 100 % against 30 ms. And a template at each of the format's limits, opened
 // as the window opens it when it is clicked (read and prepared), against 1 s and 500 MB: each is
 // measured in a process of its own, so its peak memory (the program's start included) is its own.
+// Last, a template carrying a picture near the format's limit, opened against reading its bytes and
+// decoding its picture once (within twice that).
 #include "ArquivoModelo.h"
 #include "ExportaDocumento.h"
 #include "MontaPreview.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -154,6 +157,20 @@ BENCHMARK(BM_DesenhaPagina100)->Iterations(200)->Unit(benchmark::kMillisecond);
 constexpr double MetaAberturaMs = 1000;
 constexpr double MetaPicoMB = 500;
 const char* const OpcaoAbre = "--abre";
+const char* const OpcaoPiso = "--piso";
+
+// The high-water mark of this process's own memory: a spawned child's resource usage would also
+// count what its parent held before the exec.
+double PicoMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& linha : status.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return -1;
+}
 
 // In the measured process: the template read and prepared as the report window does when it is
 // clicked, with the template's own values and the part's picture. Prints the milliseconds.
@@ -176,17 +193,29 @@ int AbreEPrepara(const QString& caminho, const QString& figura)
     qint64 passos = 0;
     for (const TPaginaPreparada& p : documento.Paginas)
         passos += p.Passos.size();
-    // The high-water mark of this process's own memory: a spawned child's resource usage would also
-    // count what its parent held before the exec.
-    QFile status(QStringLiteral("/proc/self/status"));
-    double picoMB = -1;
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& linha : status.readAll().split('\n'))
-            if (linha.startsWith("VmHWM:"))
-                picoMB = linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    std::printf("%.1f %.1f %lld %lld\n", relogio.nsecsElapsed() / 1e6, picoMB, static_cast<long long>(passos),
+    std::printf("%.1f %.1f %lld %lld\n", relogio.nsecsElapsed() / 1e6, PicoMB(), static_cast<long long>(passos),
                 static_cast<long long>(documento.Avisos.size()));
+    return 0;
+}
+
+// In the measured process: what reading a template cannot beat, its bytes read as a plain file and
+// its picture (the same PNG, already in memory) decoded once.
+int LeEDecodifica(const QString& caminho, const QString& figura)
+{
+    QFile png(figura);
+    if (!png.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytesPng = png.readAll();
+    QElapsedTimer relogio;
+    relogio.start();
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = arquivo.readAll();
+    const QImage imagem = QImage::fromData(bytesPng, "PNG");
+    if (bytes.isEmpty() || imagem.isNull())
+        return 1;
+    std::printf("%.1f %.1f 0 0\n", relogio.nsecsElapsed() / 1e6, PicoMB());
     return 0;
 }
 
@@ -327,14 +356,15 @@ struct TMedida
     QByteArray Saida;
 };
 
-// One run of this program in AbreEPrepara, its peak resident memory from the kernel.
-TMedida MedeEmProcesso(const TLimite& limite)
+// One run of this program in AbreEPrepara (or another of its measured steps), its peak resident
+// memory from the kernel.
+TMedida MedeEmProcesso(const TLimite& limite, const char* opcao = OpcaoAbre)
 {
     TMedida medida;
     const QByteArray programa = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray modelo = QFile::encodeName(limite.Modelo);
     const QByteArray figura = QFile::encodeName(limite.Figura);
-    char* argumentos[] = {const_cast<char*>(programa.constData()), const_cast<char*>(OpcaoAbre),
+    char* argumentos[] = {const_cast<char*>(programa.constData()), const_cast<char*>(opcao),
                           const_cast<char*>(modelo.constData()), const_cast<char*>(figura.constData()), nullptr};
     int cano[2];
     if (pipe(cano) != 0)
@@ -397,6 +427,90 @@ void BM_AbreNoLimite(benchmark::State& state)
 }
 BENCHMARK(BM_AbreNoLimite)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// ---- a template carrying a large picture ----
+
+constexpr double MetaVezesOPiso = 2;
+
+// Pixels no encoder can shrink: the PNG stays about three bytes a pixel, near the format's limit
+// for one embedded picture.
+QByteArray PngRuidoso(QSize tamanho)
+{
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    quint32 estado = 2463534242u;
+    for (int y = 0; y < imagem.height(); ++y) {
+        auto* linha = reinterpret_cast<QRgb*>(imagem.scanLine(y));
+        for (int x = 0; x < imagem.width(); ++x) {
+            estado ^= estado << 13;
+            estado ^= estado >> 17;
+            estado ^= estado << 5;
+            linha[x] = 0xFF000000u | (estado & 0xFFFFFFu);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return png;
+}
+
+double Mediana(std::vector<double> valores)
+{
+    std::sort(valores.begin(), valores.end());
+    return valores[valores.size() / 2];
+}
+
+// The template opened as the report window opens it when it is clicked (read, then prepared, the
+// picture decoded for the page), against reading its bytes as a plain file and decoding its PNG
+// once, each in a process of its own, five times.
+void BM_AbreFiguraGrande(benchmark::State& state)
+{
+    QTemporaryDir pasta;
+    const QByteArray png = PngRuidoso(QSize(1900, 1400));
+    if (png.size() > ArquivoModelo::TamanhoMaximoFigura)
+        qFatal("a figura passou do limite do formato");
+    const QString caminhoPng = pasta.filePath(QStringLiteral("ruido.png"));
+    QFile arquivo(caminhoPng);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(png) != png.size())
+        qFatal("não foi possível gravar a figura");
+    arquivo.close();
+    TModeloRelatorio modelo = ModeloComPaginas(1);
+    TObjetoRelatorio& figura = modelo.AdicionaObjeto(0, TTipoObjeto::otFigura, QRect(100, 100, 1700, 1300));
+    figura.FiguraPng = png;
+    const QString caminho = pasta.filePath(QStringLiteral("figura-grande.fr3"));
+    QString erro;
+    if (!GravaModelo(caminho, modelo, erro))
+        qFatal("%s", qPrintable(erro));
+    const TLimite abre{"figura-grande", caminho, QString()};
+    const TLimite piso{"piso", caminho, caminhoPng};
+
+    for (auto _ : state) {
+        std::vector<double> msAbre;
+        std::vector<double> msPiso;
+        double picoMB = 0;
+        for (int i = 0; i < 5; ++i) {
+            const TMedida a = MedeEmProcesso(abre);
+            const TMedida p = MedeEmProcesso(piso, OpcaoPiso);
+            if (a.Ms < 0 || p.Ms < 0) {
+                state.SkipWithError(a.Ms < 0 ? "o modelo não abriu" : "o piso falhou");
+                return;
+            }
+            msAbre.push_back(a.Ms);
+            msPiso.push_back(p.Ms);
+            picoMB = std::max(picoMB, a.PicoMB);
+        }
+        const double mAbre = Mediana(msAbre);
+        const double mPiso = Mediana(msPiso);
+        std::printf("figura embutida de %.1f MB (modelo de %.1f MB): abrir %6.1f ms   piso %6.1f ms   "
+                    "vezes o piso %.2f (meta %.0f)   pico %.1f MB\n",
+                    png.size() / 1e6, QFileInfo(caminho).size() / 1e6, mAbre, mPiso, mAbre / mPiso,
+                    MetaVezesOPiso, picoMB);
+        state.counters["abrir_ms"] = mAbre;
+        state.counters["piso_ms"] = mPiso;
+        state.counters["vezes_o_piso"] = mAbre / mPiso;
+    }
+}
+BENCHMARK(BM_AbreFiguraGrande)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -406,6 +520,8 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], OpcaoAbre) == 0)
         return AbreEPrepara(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], OpcaoPiso) == 0)
+        return LeEDecodifica(QFile::decodeName(argv[2]), QFile::decodeName(argv[3]));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

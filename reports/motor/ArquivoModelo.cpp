@@ -1,5 +1,6 @@
 #include "ArquivoModelo.h"
 
+#include "FiguraEmbutida.h"
 #include "GravaArquivo.h"
 #include "Variaveis.h"
 
@@ -11,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 
 using namespace ArquivoModelo;
@@ -25,6 +27,12 @@ constexpr int LimiteFonte = 500;          // points
 constexpr int LimiteEspessura = 500;      // 5 cm
 
 const char* const ElementoRaiz = "modelo-relatorio";
+
+// The whitespace XML allows between base64's characters.
+bool EspacoXml(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 template <typename E>
 struct TNomeEnum
@@ -325,9 +333,16 @@ void LeEstiloTexto(TAtributos& a, TEstiloTexto& e)
 class TLeitor
 {
 public:
-    explicit TLeitor(const QByteArray& bytes) : FR(bytes) {}
+    // textos: the pictures' texts SeparaTextosFiguras cut out of bytes, if it did.
+    explicit TLeitor(const QByteArray& bytes, QList<QByteArrayView> textos = {})
+        : FR(bytes)
+        , FTextos(std::move(textos))
+    {
+    }
 
     bool Le(TModeloRelatorio& modelo, QString& motivo, QStringList& avisos);
+    // The XML itself was refused, not what it says.
+    bool ErroDeXml() const { return FR.hasError(); }
 
 private:
     bool Raiz(TModeloRelatorio& m);
@@ -346,6 +361,7 @@ private:
     }
 
     QXmlStreamReader FR;
+    QList<QByteArrayView> FTextos;
     QString FMotivo;
     TAvisos FAvisos;
     QSet<QString> FNomes;
@@ -539,21 +555,31 @@ void TLeitor::Pagina(TModeloRelatorio& m)
 
 bool TLeitor::FiguraEmbutida(TObjetoRelatorio& o)
 {
-    QByteArray base64 = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement).toLatin1();
+    const QString texto = FR.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
     if (FR.hasError())
         return false;   // a cut-off file: report that, not the half picture
-    base64.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
-    if (base64.size() / 4 * 3 > TamanhoMaximoFigura) {
-        Erro(QStringLiteral("figura embutida em \"%1\" maior que %2 MiB")
-                 .arg(o.Nome.left(60)).arg(TamanhoMaximoFigura / (1024 * 1024)));
-        return false;
+    const std::optional<qsizetype> indice = FTextos.isEmpty() ? std::nullopt : IndiceDoTexto(texto);
+    const QByteArrayView cortado = indice && *indice < FTextos.size() ? FTextos[*indice] : QByteArrayView();
+    // The text as the writer makes it is decoded where it lies in the file; any other is taken
+    // apart as it always was.
+    std::optional<QByteArray> png;
+    if (!cortado.isNull() && cortado.size() / 4 * 3 <= TamanhoMaximoFigura)
+        png = DecodificaBase64Padrao(cortado);
+    if (!png) {
+        QByteArray base64 = cortado.isNull() ? texto.toLatin1() : cortado.toByteArray();
+        base64.removeIf(EspacoXml);
+        if (base64.size() / 4 * 3 > TamanhoMaximoFigura) {
+            Erro(QStringLiteral("figura embutida em \"%1\" maior que %2 MiB")
+                     .arg(o.Nome.left(60)).arg(TamanhoMaximoFigura / (1024 * 1024)));
+            return false;
+        }
+        png = DecodificaBase64(base64);
     }
-    const auto decodificada = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decodificada || !decodificada.decoded.startsWith("\x89PNG\r\n\x1a\n")) {
+    if (!png || !png->startsWith("\x89PNG\r\n\x1a\n")) {
         Erro(QStringLiteral("figura embutida em \"%1\" não é uma imagem PNG").arg(o.Nome.left(60)));
         return false;
     }
-    o.FiguraPng = decodificada.decoded;
+    o.FiguraPng = std::move(*png);
     return true;
 }
 
@@ -691,9 +717,19 @@ bool LeModelo(const QByteArray& bytes, TModeloRelatorio& modelo, QString& motivo
         motivo = QStringLiteral("o arquivo passa do limite de %1 MiB").arg(TamanhoMaximoArquivo / (1024 * 1024));
         return false;
     }
-    if (bytes.trimmed().isEmpty()) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return EspacoXml(c) || c == '\v' || c == '\f'; })) {
         motivo = QStringLiteral("o arquivo está vazio");
         return false;
+    }
+    if (const std::optional<TTextosFiguras> separados = SeparaTextosFiguras(bytes)) {
+        TLeitor leitor(separados->Xml, separados->Textos);
+        if (leitor.Le(modelo, motivo, avisos))
+            return true;
+        // A refusal of what the file says names a line, which the cut keeps; one of the XML
+        // itself names a column too, which it does not: the file is read again as it is.
+        if (!leitor.ErroDeXml())
+            return false;
+        motivo.clear();
     }
     return TLeitor(bytes).Le(modelo, motivo, avisos);
 }

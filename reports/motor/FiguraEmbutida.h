@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -33,3 +36,25 @@ QByteArray PngParaEmbutir(QImage imagem);
 // Where a picture dialog opens: the folder of the picture chosen before when it still exists, else
 // the user's pictures folder, never the program's working folder.
 QString PastaDeFiguras(const QString& figuraAtual);
+
+// A template's embedded pictures are megabytes of base64 that an XML reader would walk character by
+// character. They are cut out of the file's bytes before it is read: Xml holds each <png> element's
+// text replaced by a mark, "#" and its index in Textos followed by the line breaks of the text (so
+// every line keeps its number), and Textos the texts themselves, views of bytes. Nothing when the
+// bytes hold a <png> (or anything else) the cut cannot be sure of: they are then read as they are.
+struct TTextosFiguras
+{
+    QByteArray Xml;
+    QList<QByteArrayView> Textos;
+};
+std::optional<TTextosFiguras> SeparaTextosFiguras(QByteArrayView bytes);
+
+// The index of a text cut by SeparaTextosFiguras, when texto is its mark.
+std::optional<qsizetype> IndiceDoTexto(QStringView texto);
+
+// Base64 decoded as QByteArray::fromBase64Encoding with AbortOnBase64DecodingErrors decodes it:
+// nothing where that reports an error.
+std::optional<QByteArray> DecodificaBase64(QByteArrayView base64);
+// Only the text the writer makes, padded and every character in the alphabet, decoded without
+// Qt's help; nothing for any other, valid or not.
+std::optional<QByteArray> DecodificaBase64Padrao(QByteArrayView base64);

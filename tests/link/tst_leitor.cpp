@@ -203,6 +203,31 @@ void TstLink::leitor_linhaDeLog()
     }
 }
 
+void TstLink::leitor_dataHoraDoLog()
+{
+    // The text of a second is kept for the records that follow in it: it must still change with
+    // the date, with the format, and with the milliseconds of a format that shows them.
+    TFormatoLocalTemporario local(FormatoPtBR());
+    const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 9, 100));
+    QCOMPARE(DataHoraLocal(momento), QStringLiteral("05/03/2024 14:07:09"));
+    QCOMPARE(DataHoraLocal(momento.addMSecs(800)), QStringLiteral("05/03/2024 14:07:09"));
+    QCOMPARE(DataHoraLocal(momento.addDays(1)), QStringLiteral("06/03/2024 14:07:09"));
+    QCOMPARE(DataHoraLocal(momento.addMSecs(900)), QStringLiteral("05/03/2024 14:07:10"));
+    TFormatoLocal milissegundos = FormatoPtBR();
+    milissegundos.LongTimeFormat = QStringLiteral("HH:mm:ss.zzz");
+    {
+        TFormatoLocalTemporario outro(milissegundos);
+        QCOMPARE(DataHoraLocal(momento), QStringLiteral("05/03/2024 14:07:09.100"));
+        QCOMPARE(DataHoraLocal(momento.addMSecs(5)), QStringLiteral("05/03/2024 14:07:09.105"));
+    }
+    QCOMPARE(DataHoraLocal(momento), QStringLiteral("05/03/2024 14:07:09"));
+
+    // The log's clock keeps the instant and shows the station's own wall time.
+    const QDateTime agora = MomentoAtual();
+    QVERIFY(qAbs(agora.msecsTo(QDateTime::currentDateTime())) < 1000);
+    QCOMPARE(DataHoraLocal(agora), DataHoraLocal(agora.toLocalTime()));
+}
+
 void TstLink::leitor_erroNoTratadorNaoPerdeOProximo()
 {
     TFormatoLocalTemporario local(FormatoPtBR());

@@ -13,6 +13,7 @@ private slots:
     void leitor_independeDoCorte_data();
     void leitor_independeDoCorte();
     void leitor_linhaDeLog();
+    void leitor_dataHoraDoLog();
     void leitor_erroNoTratadorNaoPerdeOProximo();
 
     // result output port

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <future>
 
@@ -41,6 +42,10 @@ private slots:
     void arquivo_quemNaoEArquivoComumRecusado();
     void arquivo_gravadoSempreAbre();
     void figura_embutidaEmResolucaoDeImpressao();
+    void figura_lidaComoSeLidaSemCorte_data();
+    void figura_lidaComoSeLidaSemCorte();
+    void figura_erroDeXmlNaLinhaDaFigura();
+    void figura_base64ComoOQt();
 };
 
 namespace {
@@ -512,6 +517,100 @@ void TstModeloRelatorio::figura_embutidaEmResolucaoDeImpressao()
     texto.close();
     QVERIFY(!PngParaEmbutir(texto.fileName(), motivo));
     QVERIFY(motivo.startsWith(QStringLiteral("não é uma figura")));
+}
+
+void TstModeloRelatorio::figura_lidaComoSeLidaSemCorte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray base64 = Png().toBase64();
+    const QByteArray escrita = "<png>" + base64 + "</png>";
+    QByteArray emLinhas = "<png>\r\n";
+    for (qsizetype i = 0; i < base64.size(); i += 16)
+        emLinhas += "   " + base64.mid(i, 16) + "\r\n";
+    emLinhas += " </png>";
+    QByteArray outra = Png();
+    outra[outra.size() - 20] ^= 1;
+    const auto troca = [&](const QByteArray& por) { return TrocaNoModelo(escrita, por); };
+
+    QTest::newRow("como o gravador escreve") << EscreveModelo(ModeloCompleto());
+    QTest::newRow("em linhas") << troca(emLinhas);
+    QTest::newRow("sem o = final") << troca("<png>" + QByteArray(base64).replace('=', "") + "</png>");
+    QTest::newRow("= no meio") << troca("<png>" + base64.left(8) + "==" + base64.mid(8) + "</png>");
+    QTest::newRow("caractere fora do base64") << troca("<png>" + base64.left(8) + "*" + base64.mid(9) + "</png>");
+    QTest::newRow("vazia") << troca("<png></png>");
+    QTest::newRow("referência a caractere") << troca("<png>&#" + QByteArray::number(base64[0]) + ";" + base64.mid(1) + "</png>");
+    QTest::newRow("CDATA") << troca("<png><![CDATA[" + base64 + "]]></png>");
+    QTest::newRow("duas no mesmo objeto") << troca(emLinhas + "<png>" + outra.toBase64() + "</png>");
+    QTest::newRow("aviso depois, linhas contadas") << troca(emLinhas + "<desconhecido/>");
+    QTest::newRow("recusa depois, linhas contadas") << troca(emLinhas + "\n<png>QUJD</png>");
+    QTest::newRow("XML ruim depois") << troca(emLinhas + "\n<x y=></x>");
+    QTest::newRow("truncado no texto") << troca(emLinhas).left(EscreveModelo(ModeloCompleto()).indexOf(escrita) + 40);
+    QTest::newRow("png num memo") << TrocaNoModelo("<texto>", "<texto><png>QUJD</png>").replace(escrita, emLinhas);
+    QTest::newRow("comentário e aspas com marcação")
+        << TrocaNoModelo("<variaveis>", "<!-- <png>QUJD</png> --><?pi <png>x</png>?><variaveis>")
+               .replace("nome=\"Memo2\"", "nome=\"Me>mo\"")
+               .replace(escrita, emLinhas);
+    QTest::newRow("nome com prefixo")
+        << troca(emLinhas + "<a:png xmlns:a=\"urn:x\">QUJD</a:png>");
+    QTest::newRow("outra codificação")
+        << troca(emLinhas).replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"");
+}
+
+void TstModeloRelatorio::figura_lidaComoSeLidaSemCorte()
+{
+    // The pictures' texts are cut out of the file before the XML is read; reading it whole, as a
+    // "<png >" tag makes the reader do, must give the same template, warnings and refusal.
+    QFETCH(QByteArray, bytes);
+    QVERIFY(bytes.contains("<png>"));
+    const QByteArray inteiro = QByteArray(bytes).replace("<png>", "<png >");
+    TModeloRelatorio cortado, esperado;
+    QString motivo, motivoEsperado;
+    QStringList avisos, avisosEsperados;
+    const bool leu = LeModelo(bytes, cortado, motivo, avisos);
+    QCOMPARE(leu, LeModelo(inteiro, esperado, motivoEsperado, avisosEsperados));
+    QCOMPARE(motivo, motivoEsperado);
+    QCOMPARE(avisos, avisosEsperados);
+    QCOMPARE(cortado, esperado);
+}
+
+void TstModeloRelatorio::figura_erroDeXmlNaLinhaDaFigura()
+{
+    // An XML error on the line of a picture's text names the column of the file as it is.
+    QByteArray bytes = EscreveModelo(ModeloCompleto());
+    bytes.replace("</png>", "</png><x y=></x>");
+    QXmlStreamReader leitor(bytes);
+    while (!leitor.atEnd())
+        leitor.readNext();
+    QVERIFY(leitor.hasError());
+    TModeloRelatorio modelo;
+    QString motivo;
+    QStringList avisos;
+    QVERIFY(!LeModelo(bytes, modelo, motivo, avisos));
+    QCOMPARE(motivo, QStringLiteral("o conteúdo não é XML válido (linha %1, coluna %2)")
+                         .arg(leitor.lineNumber()).arg(leitor.columnNumber()));
+}
+
+void TstModeloRelatorio::figura_base64ComoOQt()
+{
+    QList<QByteArray> textos = {"", "QQ==", "QUI=", "QUJD", "QUJDRA==", "QQ", "QUI", "Q", "QQ=", "Q===", "QQ=A",
+                                "QU=D", "=QUJ", "QUJD====", "QUJ*", "QU JD", "QUJD\n", "QUJDRA=="};
+    QRandomGenerator gerador(3);
+    for (int n = 0; n < 40; ++n) {
+        QByteArray bytes(n, Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(gerador.bounded(256));
+        textos << bytes.toBase64() << bytes.toBase64(QByteArray::OmitTrailingEquals);
+    }
+    for (const QByteArray& texto : textos) {
+        const auto qt = QByteArray::fromBase64Encoding(texto, QByteArray::AbortOnBase64DecodingErrors);
+        const std::optional<QByteArray> nosso = DecodificaBase64(texto);
+        QVERIFY2(bool(nosso) == bool(qt), texto.constData());
+        if (nosso)
+            QVERIFY2(*nosso == qt.decoded, texto.constData());
+        if (const std::optional<QByteArray> padrao = DecodificaBase64Padrao(texto))
+            QVERIFY2(qt && *padrao == qt.decoded, texto.constData());
+    }
 }
 
 #include "tst_ModeloRelatorio.moc"
