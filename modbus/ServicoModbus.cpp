@@ -2,6 +2,12 @@
 
 #include <QCoreApplication>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 TServicoModbus::TServicoModbus(QObject* parent)
     : QObject(parent)
     , FServidor(new TServidorModbus)
@@ -10,6 +16,12 @@ TServicoModbus::TServicoModbus(QObject* parent)
     FServidor->AoComando = [this](const TComandoModbus& comando) { return PedeComando(comando); };
     FServidor->moveToThread(&FThread);
     FThread.start();
+#ifdef Q_OS_LINUX
+    // A reading on its way to the meters goes before a poll: on Linux a thread's nice value is its
+    // own, and a few steps leave the server most of a free core and the window the first turn.
+    QMetaObject::invokeMethod(FServidor, [] { setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 5); },
+                              Qt::QueuedConnection);
+#endif
 }
 
 TServicoModbus::~TServicoModbus()
