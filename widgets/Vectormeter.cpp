@@ -179,8 +179,7 @@ TDial TVectormeter::Dial() const
         c.RotulosMedidos = true;
         outrosRotulos = true;
     }
-    const auto mesmoDial = [](const TDial& a, const TDial& b) { return a.cx == b.cx && a.cy == b.cy && a.CW == b.CW; };
-    if (!c.Valido || outrosRotulos || !mesmoDial(c.Base, base) || c.Area != rect() || c.Obstaculos != obstaculos) {
+    if (!c.Valido || outrosRotulos || c.Base != base || c.Area != rect() || c.Obstaculos != obstaculos) {
         c.Livre = DialLivre(base, c.Rotulos, obstaculos, rect());
         c.Base = base;
         c.Area = rect();
@@ -355,13 +354,9 @@ QRegion TVectormeter::RegiaoDosValores() const
 
 void TVectormeter::ModeloAlterado()
 {
-    if (!isVisible()) {
+    // Hidden, not drawn yet, or more than the values changed: the whole meter.
+    if (!isVisible() || FFundo.isNull() || ChaveDoFundo() != FChaveFundo) {
         update();
-        return;
-    }
-    if (FFundo.isNull() || !(ChaveDoFundo() == FChaveFundo)) {
-        update();
-        FRegiaoDosValores = RegiaoDosValores();
         return;
     }
     const QRegion agora = RegiaoDosValores();

@@ -154,13 +154,7 @@ private:
         QRgb Linha = 0;
         int Largura = 0;
         TUnitType Unidade{};
-        bool operator==(const TChaveFundo& o) const
-        {
-            return Tamanho == o.Tamanho && Escala == o.Escala && Dial.cx == o.Dial.cx && Dial.cy == o.Dial.cy &&
-                   Dial.CW == o.Dial.CW && Cor == o.Cor && Texto == o.Texto && Fonte == o.Fonte &&
-                   Angulos == o.Angulos && Circulos == o.Circulos && Linha == o.Linha && Largura == o.Largura &&
-                   Unidade == o.Unidade;
-        }
+        bool operator==(const TChaveFundo&) const = default;
     };
     TChaveFundo ChaveDoFundo() const;
     QPixmap FFundo;

@@ -14,6 +14,7 @@ struct TDial
     int cx = 0;
     int cy = 0;
     int CW = 0;
+    bool operator==(const TDial&) const = default;
 };
 
 // A box by its edges, as the ellipse of a circle is given.
