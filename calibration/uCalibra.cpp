@@ -28,6 +28,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,8 +105,9 @@ void TfrmCalibra::FormCreate()
     auto* divisor = new QSplitter(this);
     divisor->addWidget(CriaPainelEsquerdo());
     PageCalibra = new QTabWidget(divisor);
-    PageCalibra->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 30px; padding: 2px 10px; }"
-                                              "QTabBar::tab:selected { font-weight: bold; }"));
+    // On the tab bar alone: a style sheet over the pages would restyle every control they hold.
+    PageCalibra->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-height: 30px; padding: 2px 10px; }"
+                                                        "QTabBar::tab:selected { font-weight: bold; }"));
     PageCalibra->addTab(CriaPaginaCliente(), QStringLiteral("Cliente"));
     PageCalibra->addTab(CriaPaginaISO(), QStringLiteral("&ISO 1940"));
     PageCalibra->setTabToolTip(1, QStringLiteral("Cálculo de qualidade de balanceamento"));

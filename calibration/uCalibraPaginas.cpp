@@ -1,6 +1,7 @@
 #include "uCalibra.h"
 
 #include "AdvTrackBar.h"
+#include "IconeAdiado.h"
 #include "NumIO.h"
 #include "Toque.h"
 
@@ -65,7 +66,9 @@ QLabel* TfrmCalibra::CriaInstrucao(TPaginaCalibra pagina, QWidget* pai)
     fonte.setBold(true);
     fonte.setPointSizeF(fonte.pointSizeF() * 1.5);
     instrucao->setFont(fonte);
-    instrucao->setStyleSheet(QStringLiteral("color: #0b3d91;"));
+    QPalette cores = instrucao->palette();
+    cores.setColor(QPalette::WindowText, QColor(0x0b, 0x3d, 0x91));
+    instrucao->setPalette(cores);
     FInstrucoes[static_cast<std::size_t>(pagina)] = instrucao;
     return instrucao;
 }
@@ -107,7 +110,7 @@ QWidget* TfrmCalibra::CriaPainelEsquerdo()
 
     auto botaoArquivo = [painel](QStyle::StandardPixmap icone, const QString& dica) {
         auto* b = new QToolButton(painel);
-        b->setIcon(painel->style()->standardIcon(icone));
+        b->setIcon(IconePadraoAdiado(painel, icone));
         b->setIconSize(QSize(28, 28));
         b->setFixedSize(66, 44);
         b->setToolTip(dica);

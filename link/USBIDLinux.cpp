@@ -3,8 +3,12 @@
 
 #include <QSocketNotifier>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <libudev.h>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -86,22 +90,34 @@ TUsbClass::TImplementacao::TImplementacao(TUsbClass& dono)
     FNotificador = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(FMonitor), QSocketNotifier::Read);
     QObject::connect(FNotificador.get(), &QSocketNotifier::activated, &dono, [this] { Le(); });
 
-    if (udev_enumerate* lista = udev_enumerate_new(FUdev)) {
-        for (const char* subsistema : {"tty", "hidraw", "block"})
-            udev_enumerate_add_match_subsystem(lista, subsistema);
-        udev_enumerate_scan_devices(lista);
-        for (udev_list_entry* e = udev_enumerate_get_list_entry(lista); e; e = udev_list_entry_get_next(e)) {
-            // Only devices under a USB controller can be told apart later (the virtual and on-board
-            // terminals are most of the list); a HID node is read whatever its bus.
-            const char* caminho = udev_list_entry_get_name(e);
-            if (!std::strstr(caminho, "/usb") && !std::strstr(caminho, "/hidraw/"))
+    // The devices present now, read from sysfs's class folders: libudev's own enumeration reads
+    // every terminal's properties, and only the few under a USB controller are wanted (the virtual
+    // and on-board terminals are most of the list); a HID node is read whatever its bus.
+    for (const char* subsistema : {"tty", "hidraw", "block"}) {
+        const std::string pasta = std::string("/sys/class/") + subsistema;
+        DIR* d = opendir(pasta.c_str());
+        if (!d)
+            continue;
+        while (const dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.')
                 continue;
-            if (udev_device* d = udev_device_new_from_syspath(FUdev, caminho)) {
-                FDono.FEventos.Conhece(Propriedades(d));
-                udev_device_unref(d);
+            // Each entry links to the device's folder ("../../devices/pci0000:00/.../usb1/...").
+            const std::string entrada = pasta + '/' + e->d_name;
+            char destino[PATH_MAX];
+            const ssize_t n = readlink(entrada.c_str(), destino, sizeof destino - 1);
+            if (n <= 0)
+                continue;
+            destino[n] = '\0';
+            if (!std::strstr(destino, "/usb") && !std::strstr(destino, "/hidraw/"))
+                continue;
+            if (!realpath(entrada.c_str(), destino))
+                continue;
+            if (udev_device* dispositivo = udev_device_new_from_syspath(FUdev, destino)) {
+                FDono.FEventos.Conhece(Propriedades(dispositivo));
+                udev_device_unref(dispositivo);
             }
         }
-        udev_enumerate_unref(lista);
+        closedir(d);
     }
 }
 

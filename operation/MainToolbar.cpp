@@ -87,9 +87,13 @@ void TfrmMain::CriaToolbar()
     PopupMenuReport->setObjectName(QStringLiteral("PopupMenuReport"));
     QAction* novoRelatorio = PopupMenuReport->addAction(Imagem16(0), QStringLiteral("Novo Relatório"));
     QAction* novoModelo = PopupMenuReport->addAction(Imagem16(2), QStringLiteral("Novo Modelo"));
-    QAction* historico = PopupMenuReport->addAction(QIcon::fromTheme(QStringLiteral("document-open-recent")),
-                                                    QStringLiteral("Histórico de trabalhos"));
+    QAction* historico = PopupMenuReport->addAction(QStringLiteral("Histórico de trabalhos"));
     historico->setObjectName(QStringLiteral("acHistorico"));
+    // The desktop's icon theme is searched the first time the menu opens, not while the station starts.
+    connect(PopupMenuReport, &QMenu::aboutToShow, historico, [historico] {
+        if (historico->icon().isNull())
+            historico->setIcon(QIcon::fromTheme(QStringLiteral("document-open-recent")));
+    }, Qt::SingleShotConnection);
     ToolButtonRelatorio->setMenu(PopupMenuReport);
     // A fingertip cannot aim at a drop-down arrow: the whole button opens the menu.
     ToolButtonRelatorio->setPopupMode(QToolButton::InstantPopup);

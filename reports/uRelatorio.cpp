@@ -2,6 +2,7 @@
 #include "uRelatorio.h"
 
 #include "Dialogos.h"
+#include "IconeAdiado.h"
 #include "PreviewRelatorio.h"
 #include "Toque.h"
 
@@ -32,7 +33,7 @@ QToolButton* Botao(QWidget* dono, const QString& nome, QStyle::StandardPixmap ic
 {
     auto* b = new QToolButton(dono);
     b->setObjectName(nome);
-    b->setIcon(dono->style()->standardIcon(icone));
+    b->setIcon(IconePadraoAdiado(dono, icone));
     b->setIconSize(QSize(24, 24));
     b->setToolTip(dica);
     b->setMinimumSize(AlturaToque, AlturaToque);

@@ -43,13 +43,19 @@ TColorEdit::TColorEdit(QWidget* parent)
 {
     setPopupMode(QToolButton::InstantPopup);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
-    setMenu(CriaGrade());
+    // The grid is made the first time it drops down: the options window holds ten of these, and
+    // their 250 swatches would otherwise be made while the station starts.
+    auto* menu = new QMenu(this);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (menu->actions().isEmpty())
+            CriaGrade(menu);
+    });
+    setMenu(menu);
     AtualizaAparencia();
 }
 
-QMenu* TColorEdit::CriaGrade()
+void TColorEdit::CriaGrade(QMenu* menu)
 {
-    auto* menu = new QMenu(this);
     auto* grade = new QWidget(menu);
     auto* layout = new QGridLayout(grade);
     layout->setSpacing(4);
@@ -70,7 +76,6 @@ QMenu* TColorEdit::CriaGrade()
     auto* acao = new QWidgetAction(menu);
     acao->setDefaultWidget(grade);
     menu->addAction(acao);
-    return menu;
 }
 
 void TColorEdit::SetCor(TCor cor)

@@ -32,7 +32,7 @@ signals:
 
 private:
     void AtualizaAparencia();
-    QMenu* CriaGrade();
+    void CriaGrade(QMenu* menu);
 
     TCor FCor = 0;
 };

@@ -111,9 +111,11 @@ QPlainTextEdit* CriaMemo(QWidget* pai, const QStringList& linhas)
     return memo;
 }
 
-QWidget* PaginaComForm(QFormLayout*& form)
+// A page is made inside the page control, so each control takes the window's style once, as it is
+// made, instead of the whole page being restyled when it is moved in.
+QWidget* PaginaComForm(QWidget* paginas, QFormLayout*& form)
 {
-    auto* pagina = new QWidget;
+    auto* pagina = new QWidget(paginas);
     auto* coluna = new QVBoxLayout(pagina);
     form = new QFormLayout;
     form->setVerticalSpacing(10);
@@ -261,7 +263,7 @@ void TFormOpcoes::MostraPagina(int indice)
 QWidget* TFormOpcoes::CriaPaginaVectometros()
 {
     QFormLayout* form = nullptr;
-    QWidget* pagina = PaginaComForm(form);
+    QWidget* pagina = PaginaComForm(PageControl, form);
     ColorEditLinha = CriaCor(pagina);
     ColorEditFundo = CriaCor(pagina);
     form->addRow(QStringLiteral("Nr. de Circulos:"), CriaSpin(pagina, 1, 10, SpinEditCirculos));
@@ -274,7 +276,7 @@ QWidget* TFormOpcoes::CriaPaginaVectometros()
 QWidget* TFormOpcoes::CriaPaginaIndicador()
 {
     QFormLayout* form = nullptr;
-    QWidget* pagina = PaginaComForm(form);
+    QWidget* pagina = PaginaComForm(PageControl, form);
     ColorEditAbaixoQuali = CriaCor(pagina);
     ColorEditAcimaQuali = CriaCor(pagina);
     form->addRow(QStringLiteral("Espess. Linha:"), CriaSpin(pagina, 1, 10, SpinEditEspLinhaQuali));
@@ -287,7 +289,7 @@ QWidget* TFormOpcoes::CriaPaginaPainel(QComboBox*& estilo, TColorEdit*& cor1, TC
                                        QLabel*& rotulo1, QLabel*& rotulo2)
 {
     QFormLayout* form = nullptr;
-    QWidget* pagina = PaginaComForm(form);
+    QWidget* pagina = PaginaComForm(PageControl, form);
     estilo = new QComboBox(pagina);
     estilo->addItems({QStringLiteral("Clássico"), QStringLiteral("XP"), QStringLiteral("Gradiente")});
     estilo->setMinimumSize(150, AlturaToque);
@@ -339,7 +341,7 @@ QWidget* TFormOpcoes::CriaPaginaResultado()
 
 QWidget* TFormOpcoes::CriaPaginaPorta()
 {
-    auto* pagina = new QWidget;
+    auto* pagina = new QWidget(PageControl);
     auto* coluna = new QVBoxLayout(pagina);
 
     auto* linha1 = new QHBoxLayout;
@@ -378,7 +380,7 @@ QWidget* TFormOpcoes::CriaPaginaPorta()
 
 QWidget* TFormOpcoes::CriaPaginaDiversos()
 {
-    auto* pagina = new QWidget;
+    auto* pagina = new QWidget(PageControl);
     auto* grade = new QGridLayout(pagina);
     grade->setVerticalSpacing(6);
     CheckBoxRI = new QCheckBox(QStringLiteral("Usar residual inicial"), pagina);
@@ -432,7 +434,7 @@ QWidget* TFormOpcoes::CriaPaginaDiversos()
 
 QWidget* TFormOpcoes::CriaPaginaSaida()
 {
-    auto* pagina = new QWidget;
+    auto* pagina = new QWidget(PageControl);
     auto* grade = new QGridLayout(pagina);
     grade->setVerticalSpacing(4);
 

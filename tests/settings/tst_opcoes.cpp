@@ -230,7 +230,10 @@ void TstOpcoes::vectometrosEIndicadorNosDoisMedidores()
     o.SpinEditCirculos->setValue(9);
     o.SpinEditEspessuraLinha->setValue(4);
     // The operator picks the line colour from the drop-down grid.
-    const QList<QToolButton*> amostras = o.ColorEditLinha->menu()->findChildren<QToolButton*>();
+    QMenu* grade = o.ColorEditLinha->menu();
+    QVERIFY(grade->findChildren<QToolButton*>().isEmpty()); // made when it first drops down
+    grade->popup(o.ColorEditLinha->mapToGlobal(QPoint(0, o.ColorEditLinha->height())));
+    const QList<QToolButton*> amostras = grade->findChildren<QToolButton*>();
     QCOMPARE(amostras.size(), TColorEdit::Paleta().size());
     amostras.at(TColorEdit::Paleta().indexOf(0x008000))->click();
     QCOMPARE(o.ColorEditLinha->Cor(), 0x008000);
