@@ -128,7 +128,10 @@ void TfrmMain::FormCreate()
 
     // The interfaces present at start-up are looked for once every window exists and is wired:
     // finding one hides the options window's serial controls and closes the port it opened.
-    QTimer::singleShot(0, this, [this] { FHidDeviceController->Enumerate(); });
+    QTimer::singleShot(0, this, [this] {
+        if (BuscaInterfacesAoIniciar)
+            BuscaInterfaces();
+    });
 }
 
 void TfrmMain::LigaPortas()

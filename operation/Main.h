@@ -57,6 +57,11 @@ public:
     // Plane 1 or 2.
     TVectormeter* Vectormeter(int plano) const { return FVectormeter[plano == 2 ? 1 : 0]; }
     IMedidor& Medidor(int plano);
+    // Looks for the interfaces present. The window does so itself once the event loop runs, unless
+    // BuscaInterfacesAoIniciar is cleared first: a program that makes its other windows later asks
+    // once they exist.
+    void BuscaInterfaces();
+    bool BuscaInterfacesAoIniciar = true;
     // The user's local application-data folder; empty when the system cannot give it.
     QString GetSpecialFolderPath() const;
 

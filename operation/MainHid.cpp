@@ -42,6 +42,11 @@ void TfrmMain::HidDeviceControllerArrival(const THidDevice& HidDev)
         FHidDeviceController->Enumerate();
 }
 
+void TfrmMain::BuscaInterfaces()
+{
+    FHidDeviceController->Enumerate();
+}
+
 bool TfrmMain::HidDeviceControllerEnumerate(const THidDevice& HidDev)
 {
     if (!EhAInterface(HidDev))

@@ -11,15 +11,19 @@
 #include "uHistorico.h"
 #include "LigacaoJanelas.h"
 #include "Main.h"
+#include "PrimeiroQuadro.h"
 #include "CriaCampos.h"
 #include "uRelatorio.h"
 #include "uReport.h"
 #include "uWizReport.h"
+#include "Painel.h"
+#include "Vectormeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -30,34 +34,36 @@
 #include "Sobre.h"
 #endif
 
+namespace {
+
+constexpr int EsperaMaximaPrimeiroQuadroMs = 500;
+
+} // namespace
+
 TPrograma::TPrograma(const QStringList& argumentos)
+    : FArgumentos(argumentos)
 {
     FHistorico = std::make_unique<TGravadorHistorico>();
     FEnviador = std::make_unique<TEnviadorHistorico>();
     FPrincipal = std::make_unique<TfrmMain>(Janelas);
-    FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
-    LigaOpcoes(*FPrincipal, *FOpcoes);
-    TLigacoesRelatorio ligacoesRelatorio = LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes);
-    // The designer comes next in the start-up order; the report window reaches it once it exists.
-    ligacoesRelatorio.EditarRelatorio = [this](const QString& modelo) { Designer().AbreModelo(modelo); };
-    ligacoesRelatorio.AoGerarPdf = [this](const QString& dados, const QDateTime& dataHora, const QString& pdf,
-                                          const QString& modelo) {
-        FHistorico->LigaRelatorio(dados, dataHora, pdf, modelo);
-    };
-    FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
-    LigaRelatorio(*FPrincipal, *FRelatorio);
+    // The options, the report window and the calibration come just after the main window's first
+    // frame (CriaJanelasDeTrabalho); until then the meters show the stored look themselves, and the
+    // interfaces present are looked for once those windows exist.
+    AplicaAparenciaDosMedidores(FPrincipal->Configuracoes().Calibracao,
+                                {FPrincipal->Vectormeter(1), FPrincipal->Vectormeter(2)});
+    // "Digitar Valores" starts unticked: the meters' manual-entry panels stay hidden until it is ticked.
+    for (int plano : {1, 2})
+        FPrincipal->Vectormeter(plano)->PanelInfo2()->setVisible(false);
+    FPrincipal->BuscaInterfacesAoIniciar = false;
     // Every "Valor final" is a record of the job history in the data folder, written off this thread.
     FPrincipal->AoRegistrarTrabalho = [this](const QString& arquivo) {
+        CriaJanelasDeTrabalho();
         ConfiguraEnviador();
         FHistorico->Registra(arquivo, FRelatorio->DirectoryDados->text());
     };
     // Each recorded job goes on to the plant server, when one is set, after the station has it.
     QObject::connect(FHistorico.get(), &TGravadorHistorico::Registrado, FEnviador.get(), &TEnviadorHistorico::EnviaAgora);
     QObject::connect(FEnviador.get(), &TEnviadorHistorico::Pendentes, FPrincipal.get(), &TfrmMain::MostraPendentesHistorico);
-    QObject::connect(FOpcoes.get(), &TFormOpcoes::HistoricoAlterado, FEnviador.get(), [this] {
-        ConfiguraEnviador();
-        FEnviador->EnviaAgora();
-    });
     for (auto sinal : {&TGravadorHistorico::Falhou, &TGravadorHistorico::Aviso})
         QObject::connect(FHistorico.get(), sinal, FPrincipal.get(), [principal = FPrincipal.get()](const QString& texto) {
             Dialogos().MessageBox(principal, QStringLiteral("Histórico de trabalhos"), texto, TIconeMensagem::Aviso,
@@ -67,8 +73,6 @@ TPrograma::TPrograma(const QStringList& argumentos)
         Dialogos().MessageBox(principal, QStringLiteral("Histórico de trabalhos"), texto, TIconeMensagem::Aviso,
                               TBotaoMensagem::Ok);
     });
-    ConfiguraEnviador();
-    FEnviador->EnviaAgora();
     TLigacoesHistorico ligacoesHistorico;
     ligacoesHistorico.ArquivoLocal = [this] {
         return QDir(FRelatorio->DirectoryDados->text()).filePath(THistoricoLocal::NomeArquivo);
@@ -91,9 +95,7 @@ TPrograma::TPrograma(const QStringList& argumentos)
     // One image per shown state: a client reads one reading whole, never half of the next.
     QObject::connect(FPrincipal.get(), &TfrmMain::TelaAtualizada, FModbus.get(),
                      [this] { FModbus->Publica(LeituraDaEstacao(*FPrincipal)); });
-    QObject::connect(FOpcoes.get(), &TFormOpcoes::ModbusAlterado, FModbus.get(), [this] { AplicaModbus(); });
     FModbus->Publica(LeituraDaEstacao(*FPrincipal));
-    AplicaModbus();
     QObject::connect(FPrincipal.get(), &TfrmMain::NovoModelo, FPrincipal.get(), [this] { Wizard().Abre(); });
     // Unsaved designer work is settled before the main window stops anything.
     FPrincipal->PodeFechar = [this] { return !FDesigner || FDesigner->PodeEncerrar(); };
@@ -103,24 +105,56 @@ TPrograma::TPrograma(const QStringList& argumentos)
             sobre->Mostra();
     });
 #endif
+    new TAposPrimeiroQuadro(*FPrincipal, [this] { CompletaJanelas(); });
+    // A main window that is not painted soon (started minimized, or not shown) still has the others
+    // made: the port, the Modbus server and the history's delivery start with them.
+    QTimer::singleShot(EsperaMaximaPrimeiroQuadroMs, FPrincipal.get(), [this] { CompletaJanelas(); });
+    // A calibration named on the command line is open in the first frame already.
+    if (!ArquivosDeCalibracao(FArgumentos).isEmpty())
+        CriaJanelasDeTrabalho();
+}
+
+void TPrograma::CriaJanelasDeTrabalho()
+{
+    if (FOpcoes)
+        return;
+    FOpcoes = std::make_unique<TFormOpcoes>(Janelas, LigacoesOpcoes(*FPrincipal));
+    LigaOpcoes(*FPrincipal, *FOpcoes);
+    TLigacoesRelatorio ligacoesRelatorio = LigacoesRelatorio(Janelas, *FPrincipal, *FOpcoes);
+    // The designer comes next in the start-up order; the report window reaches it once it exists.
+    ligacoesRelatorio.EditarRelatorio = [this](const QString& modelo) { Designer().AbreModelo(modelo); };
+    ligacoesRelatorio.AoGerarPdf = [this](const QString& dados, const QDateTime& dataHora, const QString& pdf,
+                                          const QString& modelo) {
+        FHistorico->LigaRelatorio(dados, dataHora, pdf, modelo);
+    };
+    FRelatorio = std::make_unique<TFrmRelatorio>(Janelas, std::move(ligacoesRelatorio));
+    LigaRelatorio(*FPrincipal, *FRelatorio);
+    QObject::connect(FOpcoes.get(), &TFormOpcoes::HistoricoAlterado, FEnviador.get(), [this] {
+        ConfiguraEnviador();
+        FEnviador->EnviaAgora();
+    });
+    ConfiguraEnviador();
+    FEnviador->EnviaAgora();
+    QObject::connect(FOpcoes.get(), &TFormOpcoes::ModbusAlterado, FModbus.get(), [this] { AplicaModbus(); });
+    AplicaModbus();
 #if __has_include("uCalibra.h")
     auto calibracao = std::make_unique<TfrmCalibra>(Janelas);
     LigaCalibracao(*FPrincipal, *FOpcoes, *calibracao);
     calibracao->AoNomearModelo = [relatorio = FRelatorio.get()](const QString& modelo) {
         relatorio->SelecionaModelo(modelo);
     };
-    for (const QString& arquivo : ArquivosDeCalibracao(argumentos)) {
+    for (const QString& arquivo : ArquivosDeCalibracao(FArgumentos)) {
         calibracao->AbreCalClick(arquivo);
         FPrincipal->HasParams = true;
     }
     calibracao->hide();
     FCalibracao = std::move(calibracao);
 #else
-    (void)argumentos;
     // The calibration window restores these controls of the options window when it is created;
     // until it exists they are restored here, so closing writes back what was read.
     FOpcoes->AplicaConfigCalibracao(LeConfigCalibracao(AbreConfiguracoes()));
 #endif
+    QTimer::singleShot(0, FPrincipal.get(), [principal = FPrincipal.get()] { principal->BuscaInterfaces(); });
 }
 
 void TPrograma::CompletaJanelas()
@@ -128,6 +162,7 @@ void TPrograma::CompletaJanelas()
     if (FCompleta)
         return;
     FCompleta = true;
+    CriaJanelasDeTrabalho();
     FJanelaHistorico = std::make_unique<TfrmHistorico>(std::move(*FLigacoesHistorico));
     FLigacoesHistorico.reset();
     FDesigner = std::make_unique<TfrmReport>(Janelas);

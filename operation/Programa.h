@@ -20,9 +20,10 @@ class TServicoModbus;
 struct TServidorHistorico;
 struct TLigacoesHistorico;
 
-// The program's windows, created once in the start-up order (main window, options, then the
-// later ones as they exist), each reading its settings as it is created, wired to each other, and
-// the calibration files of the command line opened. Destroyed in the reverse order.
+// The program's windows, created once in the start-up order (the main window, with the meters in
+// their stored look; once its first frame is on screen, the options, the report window, the
+// calibration and the later ones), each reading its settings as it is created, wired to each
+// other, and the calibration files of the command line opened. Destroyed in the reverse order.
 class TPrograma
 {
 public:
@@ -33,11 +34,21 @@ public:
 
     TJanelas Janelas;
     TfrmMain& Principal() { return *FPrincipal; }
-    TFormOpcoes& Opcoes() { return *FOpcoes; }
-    TFrmRelatorio& Relatorio() { return *FRelatorio; }
-    // The windows the operator only opens by hand (history, designer, wizard, About) are made once
-    // the main window's first frame is on screen (main() asks), or when first needed.
+    // The other windows are made once the main window's first frame is on screen, or when first
+    // needed: the options, the report window and the calibration (with the calibration files of
+    // the command line, which have them made at once, so their calibration is in that first
+    // frame), then the ones the operator only opens by hand (history, designer, wizard, About).
     void CompletaJanelas();
+    TFormOpcoes& Opcoes()
+    {
+        CriaJanelasDeTrabalho();
+        return *FOpcoes;
+    }
+    TFrmRelatorio& Relatorio()
+    {
+        CriaJanelasDeTrabalho();
+        return *FRelatorio;
+    }
     TfrmReport& Designer();
     TfrmReportWizard& Wizard();
     TfrmAbout* Sobre(); // null when its folder is not built
@@ -47,6 +58,7 @@ public:
     TServicoModbus& Modbus() { return *FModbus; }
 
 private:
+    void CriaJanelasDeTrabalho();
     // The sender follows the options (server, station) and the report window's data folder.
     void ConfiguraEnviador();
     TServidorHistorico ServidorHistorico() const;
@@ -64,6 +76,7 @@ private:
     std::unique_ptr<TfrmHistorico> FJanelaHistorico;
     std::unique_ptr<TLigacoesHistorico> FLigacoesHistorico; // until the history window is made
     bool FCompleta = false;
+    QStringList FArgumentos;
     std::unique_ptr<TServicoModbus> FModbus;
     std::unique_ptr<QWidget> FCalibracao; // the calibration window, once its folder provides it
 };

@@ -81,8 +81,6 @@ int main(int argc, char* argv[])
         AgendaCaptura(principal, captura);
     if (captura.MedePartida)
         MedePrimeiroQuadro(principal);
-    // The windows opened only by hand are made once the operator sees the main window.
-    new TAposPrimeiroQuadro(principal, [&programa] { programa.CompletaJanelas(); });
 
     principal.show();
     return app.exec();

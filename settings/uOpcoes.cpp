@@ -266,8 +266,8 @@ QWidget* TFormOpcoes::CriaPaginaVectometros()
     QWidget* pagina = PaginaComForm(PageControl, form);
     ColorEditLinha = CriaCor(pagina);
     ColorEditFundo = CriaCor(pagina);
-    form->addRow(QStringLiteral("Nr. de Circulos:"), CriaSpin(pagina, 1, 10, SpinEditCirculos));
-    form->addRow(QStringLiteral("Espess. Linha:"), CriaSpin(pagina, 1, 10, SpinEditEspessuraLinha));
+    form->addRow(QStringLiteral("Nr. de Circulos:"), CriaSpin(pagina, MinimoSpin, MaximoSpin, SpinEditCirculos));
+    form->addRow(QStringLiteral("Espess. Linha:"), CriaSpin(pagina, MinimoSpin, MaximoSpin, SpinEditEspessuraLinha));
     form->addRow(QStringLiteral("Cor da Linha:"), ColorEditLinha);
     form->addRow(QStringLiteral("Cor de Fundo:"), ColorEditFundo);
     return pagina;
@@ -279,7 +279,7 @@ QWidget* TFormOpcoes::CriaPaginaIndicador()
     QWidget* pagina = PaginaComForm(PageControl, form);
     ColorEditAbaixoQuali = CriaCor(pagina);
     ColorEditAcimaQuali = CriaCor(pagina);
-    form->addRow(QStringLiteral("Espess. Linha:"), CriaSpin(pagina, 1, 10, SpinEditEspLinhaQuali));
+    form->addRow(QStringLiteral("Espess. Linha:"), CriaSpin(pagina, MinimoSpin, MaximoSpin, SpinEditEspLinhaQuali));
     form->addRow(QStringLiteral("Cor abaixo da\nqualidade:"), ColorEditAbaixoQuali);
     form->addRow(QStringLiteral("Cor qualidade\naprovada:"), ColorEditAcimaQuali);
     return pagina;

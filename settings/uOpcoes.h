@@ -78,6 +78,11 @@ public:
     explicit TFormOpcoes(TJanelas& janelas, QWidget* parent = nullptr);
     ~TFormOpcoes() override;
 
+    // The range of the circles' and the lines' spin boxes, and how many styles a panel's list holds.
+    static constexpr int MinimoSpin = 1;
+    static constexpr int MaximoSpin = 10;
+    static constexpr int EstilosDePainel = 3;
+
     // The options the main window's logic reads, into its inputs.
     void PreencheEntradas(TEntradasOperacao& entradas) const;
     // The values of this window the settings writer stores under "Configuração" and "Opcoes".
@@ -284,3 +289,8 @@ private:
     bool FPosicionada = false;
     TConfigOpcoes FHistorico;                 // the history's and the Modbus server's settings, edited by their dialogs
 };
+
+// The meters' look as the settings hold it (circles, lines, colours, the panels' styles and colours,
+// the ghost), handed on as this window's controls hand it when the calibration window restores
+// them: the main window shows it from its first frame, before this window exists.
+void AplicaAparenciaDosMedidores(const TConfigCalibracao& config, const QList<TVectormeter*>& medidores);

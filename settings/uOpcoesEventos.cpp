@@ -23,6 +23,9 @@
 #include <QSpinBox>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 using TPainelDoMedidor = TPainel* (TVectormeter::*)() const;
@@ -36,7 +39,56 @@ TVisualStyle EstiloVisual(int posicao)
     }
 }
 
+void AplicaFundo(TVectormeter& m, const QColor& cor)
+{
+    m.SetColor(cor);
+    for (TPainel* painel : {m.PanelPlano(), m.PanelInfo1(), m.PanelInfo2()})
+        painel->SetColor(cor);
+}
+
+void AplicaCorDoPainel(TPainel& painel, const QColor& cor, bool inicial)
+{
+    if (inicial) {
+        painel.SetColor(cor);
+        painel.SetGradientColorStart(cor);
+    } else {
+        painel.SetGradientColorStop(cor);
+    }
+}
+
 } // namespace
+
+void AplicaAparenciaDosMedidores(const TConfigCalibracao& c, const QList<TVectormeter*>& medidores)
+{
+    // As the window's controls would hand the values on: the spin boxes keep them within their
+    // range, and a style the list does not hold leaves the panel's style as it is.
+    const auto faixa = [](int valor) { return std::clamp(valor, TFormOpcoes::MinimoSpin, TFormOpcoes::MaximoSpin); };
+    const struct
+    {
+        int Estilo;
+        TCor Inicial, Final;
+        TPainelDoMedidor Painel;
+    } paineis[] = {
+        {c.PanelResidualStyle, c.PanelResidualCorInicial, c.PanelResidualCorFinal, &TVectormeter::PanelResidual},
+        {c.PanelResultadoStyle, c.PanelResultadoCorInicial, c.PanelResultadoCorFinal, &TVectormeter::PanelResultado},
+        {c.PanelDivisorStyle, c.PanelDivisorCorInicial, c.PanelDivisorCorFinal, &TVectormeter::PanelDivisor},
+    };
+    for (TVectormeter* m : medidores) {
+        m->Modelo()->SetLineWidth(faixa(c.EspLinha));
+        m->Modelo()->SetLineColor(CorParaQColor(c.CorLinha));
+        AplicaFundo(*m, CorParaQColor(c.CorFundo));
+        for (const auto& p : paineis) {
+            TPainel& painel = *(m->*p.Painel)();
+            if (p.Estilo >= 0 && p.Estilo < TFormOpcoes::EstilosDePainel)
+                painel.SetVisualStyle(EstiloVisual(p.Estilo));
+            AplicaCorDoPainel(painel, CorParaQColor(p.Inicial), true);
+            AplicaCorDoPainel(painel, CorParaQColor(p.Final), false);
+        }
+        m->Modelo()->SetCircleDivisions(faixa(c.Circulos));
+        m->Modelo()->SetTargetLineWidth(static_cast<std::uint8_t>(faixa(c.EspessTarget)));
+        m->Modelo()->SetGhost(c.CheckBoxGhost);
+    }
+}
 
 void TFormOpcoes::Conecta()
 {
@@ -176,12 +228,8 @@ void TFormOpcoes::ColorEditLinhaChange()
 
 void TFormOpcoes::ColorEditFundoChange()
 {
-    const QColor cor = CorParaQColor(ColorEditFundo->Cor());
-    for (TVectormeter* m : Medidores()) {
-        m->SetColor(cor);
-        for (TPainel* painel : {m->PanelPlano(), m->PanelInfo1(), m->PanelInfo2()})
-            painel->SetColor(cor);
-    }
+    for (TVectormeter* m : Medidores())
+        AplicaFundo(*m, CorParaQColor(ColorEditFundo->Cor()));
 }
 
 void TFormOpcoes::SpinEditEspLinhaQualiChange()
@@ -206,16 +254,8 @@ void TFormOpcoes::AplicaEstilo(QComboBox* estilo, QLabel* rotulo1, QLabel* rotul
 
 void TFormOpcoes::AplicaCor(TColorEdit* cor, bool inicial, TPainelDoMedidor painel)
 {
-    const QColor valor = CorParaQColor(cor->Cor());
-    for (TVectormeter* m : Medidores()) {
-        TPainel* p = (m->*painel)();
-        if (inicial) {
-            p->SetColor(valor);
-            p->SetGradientColorStart(valor);
-        } else {
-            p->SetGradientColorStop(valor);
-        }
-    }
+    for (TVectormeter* m : Medidores())
+        AplicaCorDoPainel(*(m->*painel)(), CorParaQColor(cor->Cor()), inicial);
 }
 
 void TFormOpcoes::cmbxResultadoStyleChange()

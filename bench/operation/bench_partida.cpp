@@ -2,7 +2,10 @@
 // screen, against a bare Qt window built by the project, started the same way, in turns. Each run
 // is a new process (--mede-partida: it prints "primeiro-quadro" once that frame is flushed and
 // quits); the whole process (to its exit) and its peak memory are taken too. Settings and data in
-// a folder of the benchmark's own, so each start is an operator's first.
+// a folder of the benchmark's own, so each start is an operator's first. The frames go to an X
+// display, as at the station: one of the benchmark's own (Xvfb) unless QT_QPA_PLATFORM names
+// another platform ("offscreen" draws into memory and connects to nothing, so its bare window is
+// not the floor a station's start has).
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -10,8 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -84,6 +89,40 @@ double Mediana(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
+// An X server of the benchmark's own on a free display (Xvfb picks it and says which); DISPLAY names
+// it for the programs started. Its pid, 0 when it did not start.
+pid_t IniciaDisplay()
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return 0;
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    // The read end first: it may be the number the write end is given.
+    posix_spawn_file_actions_addclose(&acoes, tubo[0]);
+    posix_spawn_file_actions_adddup2(&acoes, tubo[1], 3);
+    posix_spawn_file_actions_addopen(&acoes, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    pid_t pid = 0;
+    const int erro = posix_spawnp(&pid, "Xvfb", &acoes, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&acoes);
+    close(tubo[1]);
+    std::string numero;
+    char c = 0;
+    while (erro == 0 && read(tubo[0], &c, 1) == 1 && c != '\n')
+        numero += c;
+    close(tubo[0]);
+    if (erro != 0)
+        return 0;
+    if (numero.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return 0;
+    }
+    setenv("DISPLAY", (":" + numero).c_str(), 1);
+    return pid;
+}
+
 void BM_PartidaAtePrimeiroQuadro(benchmark::State& state)
 {
     std::vector<double> quadro, processo, quadroVazia, processoVazia;
@@ -128,10 +167,21 @@ int main(int argc, char** argv)
     setenv("XDG_CONFIG_HOME", (casa.path() + QStringLiteral("/.config")).toLocal8Bit().constData(), 1);
     setenv("XDG_DATA_HOME", (casa.path() + QStringLiteral("/.local/share")).toLocal8Bit().constData(), 1);
     setenv("XDG_RUNTIME_DIR", casa.path().toLocal8Bit().constData(), 1);
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    pid_t servidorX = 0;
+    if (!std::getenv("QT_QPA_PLATFORM")) {
+        servidorX = IniciaDisplay();
+        if (servidorX == 0) {
+            std::fputs("bench_partida: Xvfb did not start (scripts/setup installs it)\n", stderr);
+            return 1;
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (servidorX != 0) {
+        kill(servidorX, SIGTERM);
+        waitpid(servidorX, nullptr, 0);
+    }
     return 0;
 }

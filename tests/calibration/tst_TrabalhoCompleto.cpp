@@ -69,6 +69,7 @@ public:
     void Inicia()
     {
         programa = std::make_unique<TPrograma>(QStringList{});
+        programa->CompletaJanelas();
         principal = &programa->Principal();
         calibra = programa->Janelas.Calibracao;
         principal->TimerTempoporta.stop();

@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QPushButton>
@@ -59,6 +60,7 @@ private slots:
     void relatorioLigadoAJanelaPrincipal();
     void modelosDoWizardEDoDesigner();
     void janelasPorMaoFeitasAoPrimeiroPedido();
+    void janelasDeTrabalhoDepoisDoPrimeiroQuadro();
     void trabalhoDoDesignerNuncaSubstituidoSemPerguntar();
 };
 
@@ -99,6 +101,7 @@ void TstPrograma::primeiraPartidaNaPortaGuardada()
     EscreveConfiguracoes("[Configura\xe7\xe3o]\r\nCOM Port=48\r\n");
 
     TPrograma programa({});
+    programa.CompletaJanelas();
     TfrmMain& principal = programa.Principal();
     principal.TimerTempoporta.stop();
     QVERIFY(principal.ComPort().Active());
@@ -177,6 +180,7 @@ void TstPrograma::configuracoesDaEstacaoVoltamIguais()
 
     {
         TPrograma programa({});
+        programa.CompletaJanelas();
         TfrmMain& principal = programa.Principal();
         QVERIFY(principal.ComPort().Active());
         QVERIFY(principal.ComPortSaida().Active());
@@ -284,6 +288,61 @@ void TstPrograma::janelasPorMaoFeitasAoPrimeiroPedido()
     QVERIFY(programa.Wizard().isVisible());
     programa.Wizard().close();
     programa.JanelaHistorico().close();
+}
+
+// The options, the report window and the calibration are made once the main window's first frame is
+// on screen. That frame already shows the station's stored look, pixel for pixel as once they exist;
+// a program closed before they exist writes its settings back unchanged.
+void TstPrograma::janelasDeTrabalhoDepoisDoPrimeiroQuadro()
+{
+    QByteArray estacao = LeBytes(TesteBase::Fixture(QStringLiteral("settings/estacao-windows.ini")));
+    estacao.replace("COM Port=3\r\n", "COM Port=0\r\n");
+    estacao.replace("COM Port=4\r\n", "COM Port=0\r\n");
+    EscreveConfiguracoes(estacao);
+    {
+        TPrograma programa({});
+        TfrmMain& principal = programa.Principal();
+        principal.TimerTempoporta.stop();
+        QCOMPARE(programa.Janelas.Opcoes, nullptr);
+        QCOMPARE(programa.Janelas.Relatorio, nullptr);
+        QCOMPARE(principal.Vectormeter(1)->Modelo()->CircleDivisions(), 7);
+        QVERIFY(principal.Vectormeter(2)->Modelo()->Ghost());
+        const QImage primeiroQuadro = principal.grab().toImage();
+        primeiroQuadro.save(TesteBase::PastaDeSaida(QStringLiteral("operation")) + QStringLiteral("/primeiro-quadro.png"));
+        programa.CompletaJanelas();
+        QVERIFY(programa.Janelas.Opcoes != nullptr && programa.Janelas.Relatorio != nullptr);
+#if __has_include("uCalibra.h")
+        QVERIFY(programa.Janelas.Calibracao != nullptr);
+#endif
+        QCOMPARE(principal.grab().toImage(), primeiroQuadro);
+    }
+    EscreveConfiguracoes(estacao);
+    {
+        TPrograma programa({});
+        programa.Principal().close();
+        QCOMPARE(programa.Janelas.Opcoes, nullptr);
+    }
+    QByteArray esperado = estacao;
+    esperado.replace("Resultado=2\r\n", "Resultado=0\r\n"); // as with every window: it starts at "Gramas"
+    QCOMPARE(LeBytes(ArquivoDeConfiguracao()), esperado);
+
+    // Never painted (started minimized, say): the others are made all the same, soon after start.
+    {
+        TPrograma programa({});
+        programa.Principal().TimerTempoporta.stop();
+        QTRY_VERIFY(programa.Janelas.Opcoes != nullptr);
+        QVERIFY(programa.Janelas.Relatorio != nullptr);
+    }
+
+    // As main() runs it: shown, the main window has the others made after its first paint.
+    TPrograma programa({});
+    programa.Principal().TimerTempoporta.stop();
+    programa.Principal().show();
+    QTRY_VERIFY(programa.Janelas.Opcoes != nullptr);
+    QVERIFY(programa.Janelas.Relatorio != nullptr);
+    programa.Principal().ToolButtonOpcoes->click();
+    QVERIFY(programa.Opcoes().isVisible());
+    programa.Principal().close();
 }
 
 // "Novo Modelo" → the wizard → "Finalizar" gives the designer its skeleton; "Save" puts it into the

@@ -81,6 +81,7 @@ public:
     void Inicia(const QStringList& argumentos)
     {
         programa = std::make_unique<TPrograma>(argumentos);
+        programa->CompletaJanelas();
         principal = &programa->Principal();
         calibra = programa->Janelas.Calibracao;
         principal->TimerTempoporta.stop();
