@@ -16,8 +16,6 @@
 #include "uRelatorio.h"
 #include "uReport.h"
 #include "uWizReport.h"
-#include "Painel.h"
-#include "Vectormeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,9 +49,6 @@ TPrograma::TPrograma(const QStringList& argumentos)
     // interfaces present are looked for once those windows exist.
     AplicaAparenciaDosMedidores(FPrincipal->Configuracoes().Calibracao,
                                 {FPrincipal->Vectormeter(1), FPrincipal->Vectormeter(2)});
-    // "Digitar Valores" starts unticked: the meters' manual-entry panels stay hidden until it is ticked.
-    for (int plano : {1, 2})
-        FPrincipal->Vectormeter(plano)->PanelInfo2()->setVisible(false);
     FPrincipal->BuscaInterfacesAoIniciar = false;
     // Every "Valor final" is a record of the job history in the data folder, written off this thread.
     FPrincipal->AoRegistrarTrabalho = [this](const QString& arquivo) {

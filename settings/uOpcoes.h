@@ -290,7 +290,8 @@ private:
     TConfigOpcoes FHistorico;                 // the history's and the Modbus server's settings, edited by their dialogs
 };
 
-// The meters' look as the settings hold it (circles, lines, colours, the panels' styles and colours,
-// the ghost), handed on as this window's controls hand it when the calibration window restores
-// them: the main window shows it from its first frame, before this window exists.
+// The meters' look at start: as the settings hold it (circles, lines, colours, the panels' styles
+// and colours, the ghost), handed on as this window's controls hand it when the calibration window
+// restores them, and the manual-entry panels hidden ("Digitar Valores" starts unticked). The main
+// window shows it from its first frame, before this window exists.
 void AplicaAparenciaDosMedidores(const TConfigCalibracao& config, const QList<TVectormeter*>& medidores);

@@ -87,6 +87,8 @@ void AplicaAparenciaDosMedidores(const TConfigCalibracao& c, const QList<TVector
         m->Modelo()->SetCircleDivisions(faixa(c.Circulos));
         m->Modelo()->SetTargetLineWidth(static_cast<std::uint8_t>(faixa(c.EspessTarget)));
         m->Modelo()->SetGhost(c.CheckBoxGhost);
+        // "Digitar Valores" starts unticked: the manual-entry panels stay hidden until it is ticked.
+        m->PanelInfo2()->setVisible(false);
     }
 }
 
